@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Asynchronous WAV playback on one SDL audio output device.
+class TickPlayer {
+public:
+    TickPlayer();
+    ~TickPlayer();
+    TickPlayer(const TickPlayer&) = delete;
+    TickPlayer& operator=(const TickPlayer&) = delete;
+
+    // Starts opening the output device in the background; returns at once.
+    void OpenAsync();
+    // Decodes the WAV at `path` anew and starts it so that its first sample sounds a fixed
+    // latency after clock instant `instantMs` (timeGetTime's units); cuts off the sound playing.
+    // Returns at once; any failure (no file, broken WAV, no device) is silence.
+    void Play(const std::string& path, double instantMs);
+    // Stops playback and releases the device.
+    void Close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
