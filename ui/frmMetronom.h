@@ -108,7 +108,7 @@ private:
     void PrintBpm(double value);  // clear and print the read-out without refreshing it
     void ResetTapSeries();
     void SetStartStopLook(bool running);
-    int Half(const PictureBox* box) const;  // half of a 32 x 32 box's size
 
     platform::Services& sys_;
+    QString bpmText_;  // what the read-out shows, so an unchanged value is not printed again
 };

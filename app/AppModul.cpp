@@ -1,0 +1,57 @@
+#include "app/AppModul.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <cstdlib>
+
+#include "app/Commands.h"
+#include "app/Environment.h"
+#include "platform/Fonts.h"
+#include "platform/RealServices.h"
+#include "platform/SingleInstance.h"
+#include "ui/FileListBox.h"
+#include "ui/frmMetronom.h"
+
+void InitTitleAndIni() {
+    AppTitle = "Velkor's Ruravove";
+    const std::string p = LongPathName(AppPath + ExeName + ".exe");
+    if (p.size() >= 3) IniFile = p.substr(0, p.size() - 3) + "ini";
+}
+
+namespace {
+
+std::string ArgumentText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
+    return text;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    // A second start ends here, before any window or sound device exists.
+    if (!platform::AcquireSingleInstance()) return 0;
+    InitEnvironment();
+    InitTitleAndIni();
+    if (std::string arguments = ArgumentText(argc, argv); !arguments.empty())
+        CommandLine = arguments;
+
+    platform::PreferX11();
+    QApplication app(argc, argv);
+    QApplication::setStyle("Fusion");
+    platform::LoadFonts();
+    platform::RealServices services;
+
+    frmMetronom window(services);
+    CenterForm(window);
+    window.File1->SetPath(AppPath);
+    const int count = window.File1->ListCount();
+    for (int i = 0; i < count; ++i)
+        window.Combo1->addItem(QString::fromLocal8Bit(StripExtension(window.File1->List(i))));
+    window.show();
+    window.List1->setFocus();
+    window.FirstRun();
+    services.Player().OpenAsync();
+    return app.exec();
+}

@@ -1,0 +1,3 @@
+#include "app/AppModul.h"
+
+int main(int argc, char** argv) { return Main(argc, argv); }

@@ -1,0 +1,44 @@
+#include "pendulum/TempoScale.h"
+#include "platform/Raster.h"
+#include "ui/PictureBox.h"
+#include "ui/frmMetronom.h"
+
+using platform::BitBlt;
+using platform::RasterOp;
+using tempo::WholePixel;
+
+// The running weight is painted into the face with a mask; the face under it is kept in a
+// save-under buffer, so restoring it leaves no trace and the face picture is never redrawn.
+
+void frmMetronom::SaveUnderSlider() {
+    QImage& back = PicSwingBack->Image();
+    BitBlt(back, 0, 0, back.width(), back.height(), PicMet->Image(), WholePixel(SliderLeft),
+           WholePixel(SliderTop), RasterOp::SRCCOPY);
+}
+
+void frmMetronom::RestoreUnderSlider() {
+    const QImage& back = PicSwingBack->Image();
+    BitBlt(PicMet->Image(), WholePixel(SliderLeft), WholePixel(SliderTop), back.width(),
+           back.height(), back, 0, 0, RasterOp::SRCCOPY);
+    PicMet->Changed();
+}
+
+void frmMetronom::PaintSliderSprite() {
+    const int left = WholePixel(SliderLeft);
+    const int top = WholePixel(SliderTop);
+    const QImage& mask = PicSwingMask->Image();
+    const QImage& sprite = PicSwingSlider->Image();
+    BitBlt(PicMet->Image(), left, top, mask.width(), mask.height(), mask, 0, 0, RasterOp::SRCAND);
+    BitBlt(PicMet->Image(), left, top, sprite.width(), sprite.height(), sprite, 0, 0,
+           RasterOp::SRCPAINT);
+    PicMet->Changed();
+}
+
+void frmMetronom::DrawSwingStart() {
+    PicSlider->hide();
+    ToggleRod();  // the buffer must hold the bare face, without the rod
+    SaveUnderSlider();
+    ToggleRod();
+    PaintSliderSprite();
+    PicMet->Refresh();
+}

@@ -1,0 +1,62 @@
+#include "platform/Paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <strings.h>
+
+namespace platform {
+
+std::string ExecutablePath() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string WindowsDirectory() { return "/etc"; }
+
+std::string SystemDirectory() { return "/usr/lib"; }
+
+std::string TempPath() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? std::string(tmp) : std::string("/tmp");
+}
+
+std::string GetLongPathName(const std::string& path) {
+    if (path.empty()) return {};
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+static bool EndsWithNoCase(const std::string& name, const std::string& tail) {
+    return name.size() >= tail.size() &&
+           strcasecmp(name.c_str() + name.size() - tail.size(), tail.c_str()) == 0;
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.' || !EndsWithNoCase(name, extension)) continue;
+        struct stat info;
+        if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int byCase = strcasecmp(a.c_str(), b.c_str());
+        return byCase != 0 ? byCase < 0 : a < b;
+    });
+    return names;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// File-system look-ups the start-up needs. Failures give empty texts, never exceptions.
+namespace platform {
+
+// Full path of the running executable, symbolic links resolved.
+std::string ExecutablePath();
+// Folder for system-wide configuration, for programs, and for temporary files.
+std::string WindowsDirectory();
+std::string SystemDirectory();
+std::string TempPath();
+// Canonical form of an existing path; empty when the path does not exist.
+std::string GetLongPathName(const std::string& path);
+// Names of the regular, non-hidden files in `folder` whose names end in `extension`
+// (compared without regard to case), sorted by name without regard to case.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "ui/PictureBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/Raster.h"
+#include "ui/MouseCodes.h"
+
+PictureBox::PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken)
+    : QWidget(parent), back_(back), sunken_(sunken) {
+    setGeometry(geometry);
+    image_ = QImage(geometry.size() - QSize(2 * Border(), 2 * Border()), QImage::Format_RGB32);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+    repaintTimer_.setSingleShot(true);
+    repaintTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&repaintTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    Cls();
+}
+
+void PictureBox::SetPicture(const QImage& picture) {
+    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    Cls();
+}
+
+void PictureBox::Cls() {
+    image_.fill(back_);
+    platform::BitBlt(image_, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0,
+                     platform::RasterOp::SRCCOPY);
+    printY_ = 0;
+    Changed();
+}
+
+void PictureBox::Print(const QString& text) {
+    QPainter painter(&image_);
+    painter.setFont(font());
+    painter.setPen(fore_);
+    const QFontMetrics metrics(font());
+    painter.drawText(0, printY_ + metrics.ascent(), text);
+    printY_ += metrics.height();
+    Changed();
+}
+
+void PictureBox::Refresh() {
+    repaintTimer_.stop();
+    repaint();
+}
+
+void PictureBox::Changed() {
+    if (repaintTimer_.isActive()) return;
+    // No screen shows more frames than its refresh rate; painting faster only costs CPU.
+    const double hz = screen() ? screen()->refreshRate() : 60.0;
+    const qint64 frameNs = static_cast<qint64>(1e9 / (hz > 0 ? hz : 60.0));
+    const qint64 waitNs = sincePaint_.isValid() ? frameNs - sincePaint_.nsecsElapsed() : 0;
+    if (waitNs <= 0)
+        update();
+    else
+        repaintTimer_.start(static_cast<int>((waitNs + 999'999) / 1'000'000));
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    sincePaint_.start();
+    QPainter painter(this);
+    if (sunken_) {
+        const QRect outer = rect();
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(outer.topLeft(), outer.topRight());
+        painter.drawLine(outer.topLeft(), outer.bottomLeft());
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(outer.bottomLeft(), outer.bottomRight());
+        painter.drawLine(outer.topRight(), outer.bottomRight());
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawLine(1, 1, outer.width() - 2, 1);
+        painter.drawLine(1, 1, 1, outer.height() - 2);
+        painter.setPen(palette().color(QPalette::Midlight));
+        painter.drawLine(1, outer.height() - 2, outer.width() - 2, outer.height() - 2);
+        painter.drawLine(outer.width() - 2, 1, outer.width() - 2, outer.height() - 2);
+    }
+    painter.drawImage(Border(), Border(), image_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    if (MouseDown)
+        MouseDown(mouse::Button(event->button()), mouse::Shift(event->modifiers()),
+                  mouse::X(event), mouse::Y(event));
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    if (MouseMove)
+        MouseMove(mouse::Buttons(event->buttons()), mouse::Shift(event->modifiers()),
+                  mouse::X(event), mouse::Y(event));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+// A control that keeps a persistent image of its client area: its picture with everything drawn
+// or printed into it since it was last cleared. The screen shows the image when the box is
+// refreshed and when it repaints.
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+public:
+    // `sunken` gives the box a 2-pixel sunken frame; the image is the area inside it.
+    PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken = false);
+
+    void SetPicture(const QImage& picture);  // also clears
+    void SetForeColor(QColor fore) { fore_ = fore; }
+    void SetDrawWidth(int width) { drawWidth_ = width; }
+    int DrawWidth() const { return drawWidth_; }
+
+    // Back to background and picture, print position to the top-left corner.
+    void Cls();
+    // Prints a line of text at the print position in the box's font and colour.
+    void Print(const QString& text);
+    // Shows the image now.
+    void Refresh();
+    // The image has changed: show it at the next repaint, at most once per screen refresh.
+    void Changed();
+
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+    const QImage& Picture() const { return picture_; }
+
+    std::function<void(int button, int shift, int x, int y)> MouseDown;
+    std::function<void(int button, int shift, int x, int y)> MouseMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    int Border() const { return sunken_ ? 2 : 0; }
+
+    QImage image_;
+    QImage picture_;
+    QColor back_;
+    QColor fore_{Qt::black};
+    bool sunken_;
+    int drawWidth_ = 1;
+    int printY_ = 0;
+    QElapsedTimer sincePaint_;
+    QTimer repaintTimer_;
+};
