@@ -1,0 +1,152 @@
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <ostream>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "ui/PushCheck.h"
+
+namespace {
+
+constexpr auto L = Qt::LeftButton;
+
+class SliderDrag : public WindowFixture {
+  protected:
+    // Presses on the weight `grabY` pixels below its top edge.
+    void Press(Qt::MouseButton button, int grabY) {
+        QTest::mousePress(window->PicSlider, button, {}, QPoint(16, grabY));
+    }
+    // Moves the pointer, with the buttons still held, to height `faceY` on the face. The weight
+    // gets the position relative to where it is now, as while a button holds it grabbed.
+    void MoveTo(int faceY, int x = 16) {
+        QTest::mouseMove(window->PicSlider, QPoint(x, faceY - window->PicSlider->y()));
+    }
+    void Release(Qt::MouseButton button) {
+        QTest::mouseRelease(window->PicSlider, button, {},
+                            QPoint(16, window->PicSlider->mapFromGlobal(QCursor::pos()).y()));
+    }
+
+    // The weight, the slider-top read-out and the swing values all stand for slider top `top`.
+    void ExpectWeightAt(double top) {
+        EXPECT_EQ(window->SliderTop, top);
+        EXPECT_EQ(window->PicSlider->pos(), QPoint(138, static_cast<int>(top)));
+        EXPECT_EQ(window->SliderRadius, 350 - (top + 16));
+        EXPECT_DOUBLE_EQ(window->PhaseRate, top / 750000);
+        // As the window's own read-out draws that top.
+        frmMetronom reference(sys);
+        reference.SliderTop = top;
+        reference.ShowSliderTop();
+        EXPECT_EQ(window->Picture3->Image(), reference.Picture3->Image());
+    }
+};
+
+struct Drag {
+    const char* name;
+    int grabY;                   // where the left button grips the weight at its top 131
+    std::vector<int> pointerAt;  // the pointer's heights on the face, one move each
+    double top;                  // SliderTop after the last move
+    const char* readout;
+};
+
+void PrintTo(const Drag& drag, std::ostream* out) { *out << drag.name; }
+
+class DragTable : public SliderDrag, public ::testing::WithParamInterface<Drag> {};
+
+TEST_P(DragTable, MovesTheWeightAndTheTempoAsTabled) {
+    const Drag& drag = GetParam();
+    Press(L, drag.grabY);
+    for (const int faceY : drag.pointerAt) MoveTo(faceY);
+    Release(L);
+    ExpectWeightAt(drag.top);
+    EXPECT_TRUE(ReadoutShows(QString::fromLatin1(drag.readout)));
+    EXPECT_EQ(window->SliderGrabY, drag.grabY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, DragTable,
+    ::testing::Values(Drag{"OnePixelDown", 10, {142}, 132, "121"},
+                      Drag{"OnePixelUp", 10, {140}, 130, "119"},
+                      Drag{"UpToTheTopLimit", 10, {34}, 24, "022"},
+                      Drag{"DownToTheBottomLimit", 10, {310}, 300, "275"},
+                      Drag{"PastTheTopLimitIsIgnored", 10, {33}, 131, "120"},
+                      Drag{"PastTheBottomLimitIsIgnored", 10, {311}, 131, "120"},
+                      // A fast move past a limit leaves the weight short of it ...
+                      Drag{"FastMovePastALimitStopsShort", 10, {40, 20}, 30, "027"},
+                      // ... until a later move lands inside the range.
+                      Drag{"LaterMoveReachesTheLimit", 10, {40, 20, 34}, 24, "022"},
+                      Drag{"BackFromTheLimitWithoutSlipping", 10, {34, 33, 20, 35}, 25, "023"},
+                      // The weight keeps the point at which it was gripped.
+                      Drag{"FollowsThePointerFromTheGripPoint", 25, {160, 170, 150}, 125, "115"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SliderDrag, OnlyTheVerticalPartOfAMoveCounts) {
+    Press(L, 10);
+    MoveTo(151, 300);
+    Release(L);
+    ExpectWeightAt(141);
+    EXPECT_TRUE(ReadoutShows("129"));
+}
+
+TEST_F(SliderDrag, KeepsTheTopWholeOnAScaledScreen) {
+    // Scaled screens deliver fractional positions; the handlers take whole pixels, rounded down.
+    const auto send = [this](QEvent::Type type, Qt::MouseButtons held, QPointF at) {
+        QMouseEvent event(type, at, window->PicSlider->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : L, held, {});
+        QApplication::sendEvent(window->PicSlider, &event);
+    };
+    send(QEvent::MouseButtonPress, L, QPointF(16, 10.4));
+    EXPECT_EQ(window->SliderGrabY, 10);
+    send(QEvent::MouseMove, L, QPointF(16, 11.8));
+    send(QEvent::MouseButtonRelease, Qt::NoButton, QPointF(16, 10.8));
+    ExpectWeightAt(132);
+}
+
+TEST_F(SliderDrag, OtherButtonsRecordTheGripButDoNotDrag) {
+    Press(Qt::RightButton, 5);
+    EXPECT_EQ(window->SliderGrabY, 5);
+    MoveTo(150);
+    Release(Qt::RightButton);
+    Press(Qt::MiddleButton, 7);
+    EXPECT_EQ(window->SliderGrabY, 7);
+    MoveTo(150);
+    Release(Qt::MiddleButton);
+    // The left button together with another one does not drag either.
+    Press(L, 10);
+    Press(Qt::RightButton, 10);
+    MoveTo(160);
+    Release(Qt::RightButton);
+    Release(L);
+    ExpectWeightAt(131);
+    EXPECT_TRUE(ReadoutShows("120"));
+}
+
+TEST_F(SliderDrag, DoesNothingWhileThePendulumSwings) {
+    int pumps = 0;
+    bool hidden = false;
+    sys.onPump = [&] {
+        if (++pumps < 3) return;
+        hidden = window->PicSlider->isHidden();
+        Press(L, 10);
+        MoveTo(window->PicSlider->y() + 30);
+        Release(L);
+        QTest::mouseClick(window->Check1, L);  // STOP
+    };
+    QTest::mouseClick(window->Check1, L);  // START
+    sys.onPump = nullptr;
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(window->SliderGrabY, 0);
+    ExpectWeightAt(131);
+}
+
+TEST(SliderDragBeforeStartUp, DoesNothingUntilThePendulumHasBeenLaidOut) {
+    FakeServices sys;
+    frmMetronom window(sys);
+    QTest::mousePress(window.PicSlider, L, {}, QPoint(16, 10));
+    QTest::mouseMove(window.PicSlider, QPoint(16, 20));
+    QTest::mouseRelease(window.PicSlider, L, {}, QPoint(16, 20));
+    EXPECT_EQ(window.SliderGrabY, 0);
+    EXPECT_EQ(window.SliderTop, 0);
+}
+
+}  // namespace
