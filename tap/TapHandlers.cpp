@@ -65,8 +65,9 @@ void frmMetronom::Tap_MouseDown(int Button, int /*Shift*/, int /*x*/, int /*y*/)
     if (const auto tempo = tap::TempoToRecord(interval))
         List1->addItem(QString::fromStdString(tap::NumberText(*tempo, separator)));
 
-    // Until some interval of the series has given a tempo there is nothing to compare or to take
-    // the mean of: the markers, Label1, the read-out and the weight stay as they were.
+    // Until some interval of the series has given a tempo there is nothing to compare or to
+    // average: the labels go on showing what the first tap showed, and the read-out and the
+    // weight stay where they were.
     const bool recorded = List1->count() > 0;
     if (recorded) {
         ShowTrend(*List1, *Label2, *Label3, separator);
