@@ -7,7 +7,7 @@ namespace platform {
 
 // Asynchronous WAV playback on one SDL audio output device.
 class TickPlayer {
-public:
+  public:
     TickPlayer();
     ~TickPlayer();
     TickPlayer(const TickPlayer&) = delete;
@@ -21,8 +21,10 @@ public:
     void Play(const std::string& path, double instantMs);
     // Stops playback and releases the device.
     void Close();
+    // True once the device is open and has not been lost (for tests and the benchmark).
+    bool IsOpen() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

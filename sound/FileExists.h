@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// True when `path` names a file that can be opened for reading; its content is not read.
+bool FileExists(const std::string& path);

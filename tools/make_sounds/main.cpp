@@ -1,0 +1,57 @@
+// Writes the tick sounds, or a stream of one of them at given onsets for testing the
+// timing analyser. Every run gives the same bytes.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "TickVoices.h"
+#include "WavWriter.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: make_sounds DIR\n"
+                 "         writes each tick sound as DIR/NAME.wav (16-bit mono, 48 kHz)\n"
+                 "       make_sounds --stream OUT.wav NAME SECONDS\n"
+                 "         writes SECONDS of the tick NAME starting at each onset read from\n"
+                 "         standard input (milliseconds, one a line, fractions allowed)\n");
+    return 2;
+}
+
+int WriteTicks(const std::string& dir) {
+    for (const synth::Voice& voice : synth::TickVoices()) {
+        const std::string path = dir + "/" + voice.name + ".wav";
+        if (!synth::WriteWav(path, {}, synth::Render(voice, kRate))) {
+            std::fprintf(stderr, "make_sounds: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int WriteStream(const std::string& path, const std::string& name, double seconds) {
+    const synth::Voice* voice = synth::FindVoice(name);
+    if (voice == nullptr || !(seconds > 0)) return Usage();
+    std::vector<double> onsets;
+    for (double ms; std::cin >> ms;) onsets.push_back(ms);
+    const auto frames = static_cast<std::size_t>(std::llround(seconds * kRate));
+    if (!synth::WriteWav(path, {}, synth::RenderStream(*voice, kRate, onsets, frames))) {
+        std::fprintf(stderr, "make_sounds: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2) return WriteTicks(argv[1]);
+    if (argc == 5 && std::string(argv[1]) == "--stream")
+        return WriteStream(argv[2], argv[3], std::atof(argv[4]));
+    return Usage();
+}
