@@ -19,6 +19,17 @@ void InitTitleAndIni() {
     if (p.size() >= 3) IniFile = p.substr(0, p.size() - 3) + "ini";
 }
 
+void FillSoundList(frmMetronom& window) {
+    window.File1->SetPath(AppPath);
+    const int count = window.File1->ListCount();
+    // An editable combo box takes its first item as its text; the text must stay as it is.
+    const QString text = window.Combo1->currentText();
+    for (int i = 0; i < count; ++i)
+        window.Combo1->addItem(QString::fromLocal8Bit(StripExtension(window.File1->List(i))));
+    window.Combo1->setCurrentIndex(-1);
+    window.Combo1->setEditText(text);
+}
+
 namespace {
 
 std::string ArgumentText(int argc, char** argv) {
@@ -45,10 +56,7 @@ int Main(int argc, char** argv) {
 
     frmMetronom window(services);
     CenterForm(window);
-    window.File1->SetPath(AppPath);
-    const int count = window.File1->ListCount();
-    for (int i = 0; i < count; ++i)
-        window.Combo1->addItem(QString::fromLocal8Bit(StripExtension(window.File1->List(i))));
+    FillSoundList(window);
     window.show();
     window.List1->setFocus();
     window.FirstRun();

@@ -1,5 +1,6 @@
 #include "ui/frmMetronom.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -113,8 +114,9 @@ frmMetronom::frmMetronom(platform::Services& sys) : sys_(sys) {
     Tap->setToolTip(QStringLiteral("Rechtsklick = Reset"));
 
     // Working controls: right of the 308-pixel client area, never seen.
-    Picture3 = new PictureBox(this, QRect(327, 303, 83, 25), palette().color(QPalette::Window), true);
-    Picture3->SetForeColor(palette().color(QPalette::WindowText));
+    const QPalette system = QApplication::palette();
+    Picture3 = new PictureBox(this, QRect(327, 303, 83, 25), system.color(QPalette::Window), true);
+    Picture3->SetForeColor(system.color(QPalette::WindowText));
     PicSwingSlider = new PictureBox(this, QRect(332, 164, 32, 32), Qt::black);
     PicSwingSlider->SetPicture(pictures::SwingSprite());
     PicSwingMask = new PictureBox(this, QRect(332, 206, 32, 32), Qt::black);

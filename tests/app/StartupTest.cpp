@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "FakeServices.h"
+#include "app/AppModul.h"
+#include "app/Commands.h"
+#include "app/Environment.h"
+#include "ui/frmMetronom.h"
+
+TEST(Environment, ValuesAfterStartUp) {
+    InitEnvironment();
+    InitTitleAndIni();
+    const QString exeFolder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+    EXPECT_EQ(AppPath, exeFolder.toStdString() + "/");
+    EXPECT_EQ(ExeName, "app_test");
+    EXPECT_EQ(AppTitle, "Velkor's Ruravove");
+    EXPECT_EQ(CrLf, "\r\n");
+    for (const std::string* folder : {&WinDir, &SysDir, &TempDir}) {
+        ASSERT_FALSE(folder->empty());
+        EXPECT_EQ(folder->back(), '/');
+    }
+    EXPECT_EQ(WinIni, WinDir + "Win.ini");
+    // No long form of ".../app_test.exe" exists, so the path is re-cased and ends in ".ini".
+    EXPECT_EQ(IniFile, LongPathName(AppPath + "app_test.exe").substr(0, IniFile.size() - 3) + "ini");
+    EXPECT_TRUE(IniFile.ends_with("/App_Test.ini")) << IniFile;
+}
+
+class SoundList : public ::testing::Test {
+protected:
+    QStringList Fill(const QTemporaryDir& folder) {
+        AppPath = folder.path().toStdString() + "/";
+        frmMetronom window(sys);
+        FillSoundList(window);
+        EXPECT_EQ(window.Combo1->currentText(), "Klack");
+        QStringList items;
+        for (int i = 0; i < window.Combo1->count(); ++i) items << window.Combo1->itemText(i);
+        AppPath.clear();
+        return items;
+    }
+    FakeServices sys;
+};
+
+TEST_F(SoundList, HoldsTheWaveFilesOfTheProgramFolderByName) {
+    QTemporaryDir folder;
+    for (const char* name : {"Klack.wav", "beep.WAV", "Holz.wav", "a.b.wav", ".hidden.wav", "x.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x.wav"));
+    EXPECT_EQ(Fill(folder), (QStringList{"a.b", "beep", "Holz", "Klack"}));
+}
+
+TEST_F(SoundList, IsEmptyForAFolderWithoutWaveFiles) {
+    QTemporaryDir folder;
+    EXPECT_TRUE(Fill(folder).isEmpty());
+    QTemporaryDir gone;
+    gone.remove();
+    EXPECT_TRUE(Fill(gone).isEmpty());
+}

@@ -1,0 +1,131 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "WindowFixture.h"
+#include "ui/FileListBox.h"
+#include "ui/PushCheck.h"
+
+using RestPose = WindowFixture;
+
+TEST_F(RestPose, StartsAt120WithTheWeightOnTheRod) {
+    EXPECT_EQ(window->PicSlider->pos(), QPoint(138, 131));
+    EXPECT_TRUE(window->PicSlider->isVisibleTo(window.get()));
+    EXPECT_TRUE(ReadoutShows("120"));
+    EXPECT_EQ(window->SliderTop, 131);
+    EXPECT_EQ(window->SliderRadius, 203);
+    EXPECT_DOUBLE_EQ(window->PhaseRate, 131.0 / 750000);
+    EXPECT_NEAR(window->TipSwing, 143.1816, 1e-4);
+    EXPECT_NEAR(window->SliderSwing, 88.0784, 1e-4);
+    EXPECT_EQ(window->IsStopped, kTrue);
+    EXPECT_EQ(window->LampToggle, kFalse);
+
+    PictureBox expected(nullptr, window->Picture3->geometry(),
+                        QApplication::palette().color(QPalette::Window), true);
+    expected.SetForeColor(QApplication::palette().color(QPalette::WindowText));
+    expected.setFont(window->Picture3->font());
+    expected.Print(" 131 SliderTop");
+    EXPECT_EQ(expected.Image(), window->Picture3->Image());
+}
+
+TEST_F(RestPose, ControlsStartAsDesigned) {
+    EXPECT_TRUE(window->Label1->isHidden());
+    EXPECT_TRUE(window->Label2->isHidden());
+    EXPECT_TRUE(window->Label3->isHidden());
+    EXPECT_EQ(window->Combo1->currentText(), "Klack");
+    EXPECT_TRUE(window->Check2->isChecked());
+    EXPECT_EQ(window->Check2->toolTip(), "Immer im Vordergrund");
+    EXPECT_EQ(window->Tap->toolTip(), "Rechtsklick = Reset");
+    EXPECT_EQ(window->Check1->text(), "START");
+    EXPECT_EQ(window->Check1->palette().color(QPalette::ButtonText), QColor(Qt::yellow));
+    EXPECT_EQ(window->Check1->palette().color(QPalette::Button), QColor(Qt::black));
+    EXPECT_TRUE(window->Tap->isEnabled());
+    EXPECT_FALSE(window->Tap->Value());
+    EXPECT_EQ(window->Image1->pixmap().toImage(), window->PicBlue->pixmap().toImage());
+    EXPECT_EQ(window->Image2->pixmap().toImage(), window->PicRed->pixmap().toImage());
+    EXPECT_EQ(window->Text2->text(), "0");
+    EXPECT_EQ(window->List1->count(), 0);
+    EXPECT_EQ(window->size(), QSize(308, 506));
+    EXPECT_EQ(window->windowTitle(), "Velkor's Ruravove");
+}
+
+TEST_F(RestPose, WorkingControlsLieRightOfTheClientArea) {
+    const QWidget* working[] = {window->Picture3, window->PicSwingSlider, window->PicSwingMask,
+                                window->PicSwingBack, window->dummy,  window->File1,
+                                window->Text2,    window->List1,         window->PicBlue,
+                                window->PicRed};
+    for (const QWidget* control : working) {
+        EXPECT_GE(control->x(), 327) << control->metaObject()->className();
+        EXPECT_EQ(control->parentWidget(), window.get());
+    }
+    // The focus can rest on them, so they are shown and enabled.
+    EXPECT_TRUE(window->dummy->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->dummy->isEnabled());
+}
+
+TEST_F(RestPose, TabWalksTheUnseenControlsFirst) {
+    const QWidget* order[] = {window->List1,        window->Text2,     window->File1,
+                              window->dummy,        window->PicSwingMask, window->PicSwingBack,
+                              window->PicSwingSlider, window->PicMet,  window->Combo1,
+                              window->Tap,          window->Check1,    window->picBPM,
+                              window->Picture5,     window->PicSlider, window->Picture3,
+                              window->Check2};
+    const QWidget* at = window->List1;
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        do at = at->nextInFocusChain();
+        while (at->focusPolicy() == Qt::NoFocus || !window->isAncestorOf(at) ||
+               at->focusProxy() != nullptr || at->parentWidget() == window->Combo1);
+        EXPECT_EQ(at, order[i]) << "step " << i;
+    }
+}
+
+TEST_F(RestPose, GetSldrTopMovesTheWeightForWholeTempos) {
+    const struct {
+        double bpm;
+        double top;
+    } rows[] = {{120, 131}, {22, 24}, {275, 300}, {21, 300}, {276, 300}, {120.5, 300}, {85, 93}};
+    for (const auto& row : rows) {
+        window->GetSldrTop(row.bpm);
+        EXPECT_EQ(window->SliderTop, row.top) << row.bpm;
+        EXPECT_EQ(window->PicSlider->y(), row.top) << row.bpm;
+        EXPECT_EQ(window->SliderRadius, 350 - (row.top + 16));
+        EXPECT_DOUBLE_EQ(window->PhaseRate, row.top / 750000);
+    }
+}
+
+TEST_F(RestPose, GetSldrTopReadsTextAsItsNumber) {
+    window->GetSldrTop(std::string("085"));
+    EXPECT_EQ(window->SliderTop, 93);
+    window->GetSldrTop(std::string("no number"));
+    EXPECT_EQ(window->SliderTop, 93);
+    EXPECT_EQ(window->PicSlider->y(), 93);
+}
+
+TEST_F(RestPose, TheRodIsAnXorLineThatASecondDrawingErases) {
+    const QImage bare = BareFace(*window);
+    const QImage& face = window->PicMet->Image();
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            const bool onRod = x >= 152 && x <= 156 && y >= 20 && y <= 349;
+            const QRgb expected = onRod ? bare.pixel(x, y) ^ 0x787878 : bare.pixel(x, y);
+            ASSERT_EQ(face.pixel(x, y), expected) << x << "," << y;
+            if (onRod && (bare.pixel(x, y) & 0xFFFFFF) == 0) {
+                ASSERT_EQ(face.pixel(x, y) & 0xFFFFFF, 0x787878u);
+            }
+        }
+    }
+    window->ToggleRod();
+    EXPECT_EQ(window->PicMet->Image(), bare);
+    window->ToggleRod();
+    window->TipX = 40.3;
+    window->TipY = 77.7;
+    const QImage upright = window->PicMet->Image();
+    window->ToggleRod();
+    EXPECT_NE(window->PicMet->Image(), upright);
+    window->ToggleRod();
+    EXPECT_EQ(window->PicMet->Image(), upright);
+}

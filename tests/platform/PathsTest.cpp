@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/Paths.h"
+
+namespace {
+
+void Touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+}  // namespace
+
+TEST(ListFiles, WaveFilesOnlySortedWithoutRegardToCase) {
+    QTemporaryDir folder;
+    for (const char* name : {"Klack.wav", "beep.WAV", "Holz.wav", "a.b.wav", ".hidden.wav", ".wav",
+                             "notes.txt", "wav", "x.wavy"})
+        Touch(folder.filePath(name));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x.wav"));
+    ASSERT_TRUE(QFile::link(folder.filePath("Holz.wav"), folder.filePath("link.wav")));
+    ASSERT_TRUE(QFile::link(folder.filePath("x.wav"), folder.filePath("dirlink.wav")));
+
+    const auto names = platform::ListFiles(folder.path().toStdString(), ".wav");
+    EXPECT_EQ(names, (std::vector<std::string>{"a.b.wav", "beep.WAV", "Holz.wav", "Klack.wav",
+                                               "link.wav"}));
+}
+
+TEST(ListFiles, AFolderThatCannotBeListedGivesNothing) {
+    QTemporaryDir folder;
+    Touch(folder.filePath("file.wav"));
+    EXPECT_TRUE(platform::ListFiles(folder.filePath("missing").toStdString(), ".wav").empty());
+    EXPECT_TRUE(platform::ListFiles(folder.filePath("file.wav").toStdString(), ".wav").empty());
+}
+
+TEST(LongPath, ExistingPathsComeBackCanonicalOthersEmpty) {
+    QTemporaryDir folder;
+    Touch(folder.filePath("Real.wav"));
+    const std::string canonical =
+        QDir(folder.path()).canonicalPath().toStdString() + "/Real.wav";
+    EXPECT_EQ(platform::GetLongPathName(folder.path().toStdString() + "/./Real.wav"), canonical);
+    EXPECT_EQ(platform::GetLongPathName(folder.path().toStdString() + "/missing.exe"), "");
+    EXPECT_EQ(platform::GetLongPathName(""), "");
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "FakeServices.h"
+#include "app/Environment.h"
+#include "ui/PictureBox.h"
+#include "ui/frmMetronom.h"
+
+// A started window on scripted services, with a program folder that holds the named sounds.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        AppPath = QDir(folder.path()).absolutePath().toStdString() + "/";
+        for (const char* name : {"Klack.wav", "Holz.wav"}) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        window = std::make_unique<frmMetronom>(sys);
+        window->FirstRun();
+    }
+
+    void TearDown() override { AppPath.clear(); }
+
+    // True when the read-out shows exactly `text`, as its own box would print it.
+    bool ReadoutShows(const QString& text) const {
+        PictureBox expected(nullptr, window->picBPM->geometry(), Qt::black, true);
+        expected.SetForeColor(QColor(0, 255, 0));
+        expected.setFont(window->picBPM->font());
+        expected.Print(text);
+        return expected.Image() == window->picBPM->Image();
+    }
+
+    QTemporaryDir folder;
+    FakeServices sys;
+    std::unique_ptr<frmMetronom> window;
+};
+
+// The face as it is with nothing drawn on it.
+inline QImage BareFace(const frmMetronom& window) {
+    QImage bare(window.PicMet->Image().size(), QImage::Format_RGB32);
+    bare.fill(Qt::black);
+    const QImage& picture = window.PicMet->Picture();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) bare.setPixel(x, y, picture.pixel(x, y));
+    return bare;
+}
