@@ -1,0 +1,245 @@
+// The rules that the pendulum's drawing relies on, checked on the pictures as the program
+// embeds them.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <cstdlib>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+QImage Load(const QString& name) {
+    return QImage(":/assets/" + name).convertToFormat(QImage::Format_ARGB32);
+}
+
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kStubGrey = 0xFF808080;
+
+struct PictureSize {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const PictureSize& p, std::ostream* os) { *os << p.name; }
+
+class EmbeddedPicture : public ::testing::TestWithParam<PictureSize> {};
+
+TEST_P(EmbeddedPicture, HasItsSizeAndNoTransparentPixel) {
+    const QImage image = Load(GetParam().name);
+    ASSERT_FALSE(image.isNull()) << "not embedded";
+    EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << "at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, EmbeddedPicture,
+    ::testing::Values(PictureSize{"face.png", 308, 506}, PictureSize{"pivot.png", 84, 22},
+                      PictureSize{"weight.png", 32, 32}, PictureSize{"swing_sprite.png", 32, 32},
+                      PictureSize{"swing_mask.png", 32, 32}, PictureSize{"lamp_blue.png", 20, 20},
+                      PictureSize{"lamp_red.png", 20, 20}, PictureSize{"icon16.png", 16, 16},
+                      PictureSize{"icon32.png", 32, 32}),
+    [](const auto& info) {
+        QString name = info.param.name;
+        return name.section('.', 0, 0).toStdString();
+    });
+
+class WeightPictures : public ::testing::Test {
+  protected:
+    const QImage sprite = Load("swing_sprite.png");
+    const QImage mask = Load("swing_mask.png");
+    const QImage still = Load("weight.png");
+
+    // The weight's silhouette, as the mask gives it.
+    bool InWeight(int x, int y) const { return mask.pixel(x, y) == kBlack; }
+};
+
+TEST_F(WeightPictures, MaskIsBlackExactlyWhereTheSpriteShowsTheWeight) {
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb m = mask.pixel(x, y);
+            ASSERT_TRUE(m == kBlack || m == kWhite) << "mask at " << x << "," << y;
+            EXPECT_EQ(m == kBlack, sprite.pixel(x, y) != kBlack) << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(WeightPictures, SilhouetteIs675SymmetricPixelsInRows2To28AndColumns0To30) {
+    int count = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (!InWeight(x, y)) continue;
+            ++count;
+            EXPECT_TRUE(y >= 2 && y <= 28 && x <= 30) << "outside its rows at " << x << "," << y;
+            EXPECT_TRUE(x <= 30 && InWeight(30 - x, y)) << "no mirror of " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(count, 675);
+}
+
+TEST_F(WeightPictures, WeightIsNeutralGreys) {
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb p = sprite.pixel(x, y);
+            EXPECT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(WeightPictures, StillWeightIsTheSpritePlus35StubPixelsOnTheRodColumns) {
+    int stubs = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool stub = x >= 14 && x <= 18 && (y <= 2 || y >= 28);
+            if (stub) {
+                ++stubs;
+                EXPECT_FALSE(InWeight(x, y)) << "stub over the weight at " << x << "," << y;
+                EXPECT_EQ(still.pixel(x, y), kStubGrey) << "at " << x << "," << y;
+            } else {
+                EXPECT_EQ(still.pixel(x, y), sprite.pixel(x, y)) << "at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(stubs, 35);
+}
+
+// A stretch of the face that must be pure black, but for the pixels named.
+struct BlackRegion {
+    const char* what;
+    QRect rect;
+    std::set<std::pair<int, int>> except;
+};
+
+void PrintTo(const BlackRegion& r, std::ostream* os) { *os << r.what; }
+
+class FaceBlack : public ::testing::TestWithParam<BlackRegion> {};
+
+TEST_P(FaceBlack, IsPureBlack) {
+    const QImage face = Load("face.png");
+    const BlackRegion& region = GetParam();
+    for (int y = region.rect.top(); y <= region.rect.bottom(); ++y) {
+        for (int x = region.rect.left(); x <= region.rect.right(); ++x) {
+            if (region.except.count({x, y})) continue;
+            EXPECT_EQ(face.pixel(x, y), kBlack) << region.what << " at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Face, FaceBlack,
+    ::testing::Values(
+        // The hanging line runs down to y 24, onto the rod's tip.
+        BlackRegion{"rest line",
+                    QRect(QPoint(152, 20), QPoint(156, 341)),
+                    {{154, 20}, {154, 21}, {154, 22}, {154, 23}, {154, 24}}},
+        // The still weight's upper stub covers the hanging line's last pixel.
+        BlackRegion{"weight lane", QRect(QPoint(138, 24), QPoint(169, 331)), {{154, 24}}},
+        BlackRegion{"sound box", QRect(215, 7, 85, 21), {}},
+        BlackRegion{"topmost box", QRect(250, 42, 13, 14), {}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name) c = c == ' ' ? '_' : c;
+        return name;
+    });
+
+TEST(PivotPatch, IsTheFaceAroundThePivot) {
+    const QImage face = Load("face.png");
+    const QImage patch = Load("pivot.png");
+    EXPECT_EQ(patch, face.copy(108, 342, 84, 22));
+}
+
+class Lamps : public ::testing::Test {
+  protected:
+    const QImage blue = Load("lamp_blue.png");
+    const QImage red = Load("lamp_red.png");
+};
+
+TEST_F(Lamps, DifferOnlyInTheBallAndShareTheir140SurroundPixels) {
+    int surround = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const QRgb b = blue.pixel(x, y), r = red.pixel(x, y);
+            if (b == r) {
+                if (b != kWhite) ++surround;  // the highlight is white in both
+                continue;
+            }
+            EXPECT_TRUE(x >= 1 && x <= 18 && y >= 1 && y <= 18) << "at " << x << "," << y;
+            EXPECT_GT(qBlue(b), qRed(b)) << "blue lamp at " << x << "," << y;
+            EXPECT_GT(qRed(r), qBlue(r)) << "red lamp at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(surround, 140);
+}
+
+// Each lamp's surround is the wood under it, at either lamp's place, so swapping the pictures
+// never shows a square.
+struct LampSite {
+    const char* name;
+    QPoint at;
+};
+
+void PrintTo(const LampSite& s, std::ostream* os) { *os << s.name; }
+
+class LampPlace : public ::testing::TestWithParam<LampSite> {};
+
+TEST_P(LampPlace, SurroundIsTheFaceUnderIt) {
+    const QImage face = Load("face.png");
+    const QImage blue = Load("lamp_blue.png");
+    const QImage red = Load("lamp_red.png");
+    const QPoint at = GetParam().at;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            if (blue.pixel(x, y) != red.pixel(x, y) || blue.pixel(x, y) == kWhite) continue;
+            EXPECT_EQ(blue.pixel(x, y), face.pixel(at.x() + x, at.y() + y)) << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Face, LampPlace,
+                         ::testing::Values(LampSite{"Image1", QPoint(92, 375)},
+                                           LampSite{"Image2", QPoint(200, 375)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Controls that sit on the panel need plain wood around them: no feature of the face, no black.
+struct PanelControl {
+    const char* name;
+    QRect rect;
+};
+
+void PrintTo(const PanelControl& c, std::ostream* os) { *os << c.name; }
+
+class OnPanelWood : public ::testing::TestWithParam<PanelControl> {};
+
+TEST_P(OnPanelWood, LiesOnWoodOfThePanelsTone) {
+    const QImage face = Load("face.png");
+    const QRect rect = GetParam().rect;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = face.pixel(x, y);
+            const bool wood = std::abs(qRed(p) - 206) <= 40 && std::abs(qGreen(p) - 138) <= 40 &&
+                              std::abs(qBlue(p) - 90) <= 40 && qRed(p) > qGreen(p) &&
+                              qGreen(p) > qBlue(p);
+            EXPECT_TRUE(wood) << GetParam().name << " at " << x << "," << y << ": " << qRed(p)
+                              << "," << qGreen(p) << "," << qBlue(p);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Face, OnPanelWood,
+                         ::testing::Values(PanelControl{"picBPM", QRect(132, 368, 47, 32)},
+                                           PanelControl{"Image1", QRect(92, 375, 20, 20)},
+                                           PanelControl{"Image2", QRect(200, 375, 20, 20)},
+                                           PanelControl{"Check1", QRect(70, 423, 73, 26)},
+                                           PanelControl{"Tap", QRect(170, 423, 73, 26)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

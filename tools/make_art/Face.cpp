@@ -1,0 +1,33 @@
+#include "Face.h"
+
+#include "Caption.h"
+#include "Housing.h"
+#include "Render.h"
+#include "Screw.h"
+#include "Wordmark.h"
+
+namespace {
+
+constexpr int kWidth = 308, kHeight = 506;
+constexpr int kSamples = 4;  // per pixel and axis
+
+// The line the pendulum hangs from. It runs behind the top bar, so only the parts above and
+// below the bar show; its last pixel, at y 24, is where the still weight's upper stub meets it.
+void PaintHangingLine(QImage& face) {
+    const QRgb grey = qRgb(47, 48, 51);
+    for (int y = 3; y <= 7; ++y) face.setPixel(154, y, grey);
+    for (int y = 15; y <= 24; ++y) face.setPixel(154, y, grey);
+}
+
+}  // namespace
+
+QImage PaintFace() {
+    QImage face = Render(kWidth, kHeight, kSamples, HousingAt);
+    PaintHangingLine(face);
+    PaintScrew(face);
+    PaintCaption(face);
+    PaintWordmark(face);
+    return face;
+}
+
+QImage PivotPatch(const QImage& face) { return face.copy(108, 342, 84, 22); }

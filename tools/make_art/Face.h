@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QImage>
+
+// The face: the wooden metronome on black, 308 x 506, the whole client area of the window.
+QImage PaintFace();
+
+// The strip of the face that the pivot patch repeats, x 108..191, y 342..363.
+QImage PivotPatch(const QImage& face);

@@ -1,0 +1,128 @@
+#include "Weight.h"
+
+#include "Colour.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace weight {
+
+namespace {
+
+constexpr int kSize = 32;
+constexpr int kAxis = 15;  // the weight is mirror-symmetric about this column
+
+// For each row of the upper half: the weight covers the columns whose distance from the axis
+// lies in [inner, outer]. An inner above 0 is the dip in the top edge between the two ears.
+// The lower half mirrors it about row 15; rows 12..18 bulge to the full width. 675 pixels.
+struct Span {
+    int outer, inner;
+};
+constexpr std::array<Span, 10> kUpperRows{{
+    {12, 8},  // row 2: the two ears
+    {13, 4},
+    {13, 2},
+    {12, 0},  // the top edge's lowest point, in the middle
+    {11, 0},  // the waist
+    {11, 0},
+    {11, 0},
+    {12, 0},
+    {13, 0},
+    {14, 0},  // row 11
+}};
+
+bool Inside(int x, int y) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return false;
+    const int row = y <= kAxis ? y : 2 * kAxis - y;
+    if (row < 2) return false;
+    const Span span = row >= 12 ? Span{15, 0} : kUpperRows[row - 2];
+    const int d = std::abs(x - kAxis);
+    return d >= span.inner && d <= span.outer;
+}
+
+// The double-headed arrow: heads 9 wide with their tips at rows 7 and 23, a shaft three wide
+// broken at row 15.
+bool InArrow(int x, int y) {
+    const int d = std::abs(x - kAxis);
+    const int fromTip = y <= kAxis ? y - 7 : 23 - y;
+    if (fromTip < 0 || y == kAxis) return false;
+    if (fromTip <= 4) return d <= fromTip;
+    return d <= 1;
+}
+
+bool ArrowOutline(int x, int y) {
+    return !InArrow(x - 1, y) || !InArrow(x + 1, y) || !InArrow(x, y - 1) || !InArrow(x, y + 1);
+}
+
+// Distance from the pixel's centre to the nearest pixel outside the weight.
+double EdgeDistance(int x, int y) {
+    double best = 99;
+    for (int oy = -4; oy <= 4; ++oy) {
+        for (int ox = -4; ox <= 4; ++ox) {
+            if (!Inside(x + ox, y + oy)) best = std::min(best, std::hypot(ox, oy));
+        }
+    }
+    return best;
+}
+
+// A pillowed height: rising over the outer two pixels, flat inside.
+double Height(int x, int y) {
+    if (!Inside(x, y)) return 0;
+    const double t = std::min(1.0, (EdgeDistance(x, y) - 0.5) / 2.5);
+    return std::sqrt(1 - (1 - t) * (1 - t));
+}
+
+// Grey of the body lit from the upper left: white at the upper-left rim, dark at the lower right.
+double BodyGrey(int x, int y) {
+    const double nx = (Height(x - 1, y) - Height(x + 1, y)) * 1.4;
+    const double ny = (Height(x, y - 1) - Height(x, y + 1)) * 1.4;
+    const double length = std::sqrt(nx * nx + ny * ny + 1);
+    // Light from the upper left and in front; a flat face gets `flat`.
+    const double light = (-0.62 * nx - 0.62 * ny + 0.48) / length;
+    const double flat = 0.48;
+    const double fall = 1 - 0.16 * (y - 2) / 26.0 - 0.05 * (x - kAxis) / 15.0;
+    return std::clamp(178 * fall * (0.3 + 0.7 * light / flat), 67.0, 255.0);
+}
+
+}  // namespace
+
+QImage PaintSprite() {
+    QImage sprite(kSize, kSize, QImage::Format_RGB32);
+    sprite.fill(qRgb(0, 0, 0));
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (!Inside(x, y)) continue;
+            double grey = BodyGrey(x, y);
+            if (InArrow(x, y)) {
+                grey = ArrowOutline(x, y) ? 58 : 77;
+            } else if (InArrow(x - 1, y - 1)) {
+                grey = std::min(255.0, grey + 28);  // the engraving's lit lower edge
+            }
+            sprite.setPixel(x, y, Colour::Grey(grey).ToRgb());
+        }
+    }
+    return sprite;
+}
+
+QImage MaskOf(const QImage& sprite) {
+    QImage mask(sprite.size(), QImage::Format_RGB32);
+    for (int y = 0; y < sprite.height(); ++y) {
+        for (int x = 0; x < sprite.width(); ++x) {
+            const bool weight = (sprite.pixel(x, y) & 0xFFFFFF) != 0;
+            mask.setPixel(x, y, weight ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    return mask;
+}
+
+QImage StillOf(const QImage& sprite) {
+    // The stubs fall on x 152..156 when the weight stands on the rod, the rod's own columns.
+    QImage still = sprite.copy();
+    for (int x = 14; x <= 18; ++x) {
+        for (int y : {0, 1, 2, 28, 29, 30, 31}) still.setPixel(x, y, qRgb(128, 128, 128));
+    }
+    return still;
+}
+
+}  // namespace weight

@@ -1,0 +1,102 @@
+#include "Wordmark.h"
+
+#include "Colour.h"
+#include "Text.h"
+
+#include <QPainter>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QString kFont = "/usr/share/fonts/opentype/urw-base35/Z003-MediumItalic.otf";
+const QRect kBox(3, 7, 111, 27);  // x 3..113, y 7..33
+constexpr int kRuleTop = 8, kRuleBottom = 30;
+const Colour kGlow{118, 4, 5};
+
+// Coverage of `path` over the box, 0..1 per pixel.
+std::vector<double> Coverage(const QPainterPath& path) {
+    QImage mask(kBox.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path.translated(-kBox.topLeft()), Qt::white);
+    painter.end();
+    std::vector<double> cover(kBox.width() * kBox.height());
+    for (int y = 0; y < kBox.height(); ++y) {
+        for (int x = 0; x < kBox.width(); ++x) {
+            cover[y * kBox.width() + x] = mask.constScanLine(y)[x] / 255.0;
+        }
+    }
+    return cover;
+}
+
+// A Gaussian blur of `cover`, which is what the glow is made of.
+std::vector<double> Blur(const std::vector<double>& cover, double sigma) {
+    const int w = kBox.width(), h = kBox.height(), reach = static_cast<int>(std::ceil(3 * sigma));
+    std::vector<double> kernel;
+    double total = 0;
+    for (int i = -reach; i <= reach; ++i)
+        total += kernel.emplace_back(std::exp(-i * i / (2 * sigma * sigma)));
+    for (double& k : kernel) k /= total;
+    auto pass = [&](const std::vector<double>& in, int stepX, int stepY) {
+        std::vector<double> out(in.size());
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                double sum = 0;
+                for (int i = -reach; i <= reach; ++i) {
+                    const int sx = x + i * stepX, sy = y + i * stepY;
+                    if (sx >= 0 && sx < w && sy >= 0 && sy < h)
+                        sum += in[sy * w + sx] * kernel[i + reach];
+                }
+                out[y * w + x] = sum;
+            }
+        }
+        return out;
+    };
+    return pass(pass(cover, 1, 0), 0, 1);
+}
+
+QPainterPath Lettering() {
+    const QPainterPath text = TextPath(kFont, 20, "Velkor's Ruravove");
+    // Set as wide as the box allows, centred between the rules.
+    const QRectF bounds = text.boundingRect();
+    const double scale = 104 / bounds.width();
+    const double height = bounds.height() * scale;
+    const QRectF place(kBox.left() + 3.5, (kRuleTop + kRuleBottom + 1) / 2.0 - height / 2, 104,
+                       height);
+    return FitInto(text, place);
+}
+
+QPainterPath Rules() {
+    QPainterPath rules;
+    rules.addRect(QRectF(kBox.left() + 1, kRuleTop, kBox.width() - 2, 0.8));
+    rules.addRect(QRectF(kBox.left() + 1, kRuleBottom, kBox.width() - 2, 0.8));
+    return rules;
+}
+
+}  // namespace
+
+void PaintWordmark(QImage& face) {
+    const std::vector<double> letters = Coverage(Lettering());
+    const std::vector<double> rules = Coverage(Rules());
+    std::vector<double> all(letters.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = std::min(1.0, letters[i] + rules[i]);
+    const std::vector<double> glow = Blur(all, 1.8);
+
+    for (int y = 0; y < kBox.height(); ++y) {
+        // Bright at the top of the letters, light grey at their foot.
+        const double t = Smoothstep(kRuleTop, kRuleBottom, kBox.top() + y);
+        const Colour ink = Mix(Colour::Grey(255), Colour{196, 196, 202}, t);
+        for (int x = 0; x < kBox.width(); ++x) {
+            const std::size_t i = y * kBox.width() + x;
+            // The rules fade out towards their ends.
+            const double edge = std::min(x, kBox.width() - 1 - x) / 12.0;
+            const double rule = rules[i] * std::min(1.0, edge) * 0.8;
+            Colour c = kGlow * std::min(1.0, 2.2 * glow[i]);
+            c = Mix(c, Colour::Grey(210), rule);
+            c = Mix(c, ink, letters[i]);
+            face.setPixel(kBox.left() + x, kBox.top() + y, c.ToRgb());
+        }
+    }
+}
