@@ -78,9 +78,8 @@ void frmMetronom::ShowSliderTop() {
 }
 
 void frmMetronom::ToggleRod() {
-    platform::XorLine(PicMet->Image(), QPointF(PivotX, PivotY), QPointF(TipX, TipY),
-                      PicMet->DrawWidth(), RodColor);
-    PicMet->Changed();
+    PicMet->Changed(platform::XorLine(PicMet->Image(), QPointF(PivotX, PivotY),
+                                      QPointF(TipX, TipY), PicMet->DrawWidth(), RodColor));
 }
 
 void frmMetronom::ShowAtRest() {

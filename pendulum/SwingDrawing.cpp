@@ -18,20 +18,21 @@ void frmMetronom::SaveUnderSlider() {
 
 void frmMetronom::RestoreUnderSlider() {
     const QImage& back = PicSwingBack->Image();
-    BitBlt(PicMet->Image(), WholePixel(SliderLeft), WholePixel(SliderTop), back.width(),
-           back.height(), back, 0, 0, RasterOp::SRCCOPY);
-    PicMet->Changed();
+    const QRect square(WholePixel(SliderLeft), WholePixel(SliderTop), back.width(), back.height());
+    BitBlt(PicMet->Image(), square.x(), square.y(), square.width(), square.height(), back, 0, 0,
+           RasterOp::SRCCOPY);
+    PicMet->Changed(square);
 }
 
 void frmMetronom::PaintSliderSprite() {
-    const int left = WholePixel(SliderLeft);
-    const int top = WholePixel(SliderTop);
     const QImage& mask = PicSwingMask->Image();
     const QImage& sprite = PicSwingSlider->Image();
-    BitBlt(PicMet->Image(), left, top, mask.width(), mask.height(), mask, 0, 0, RasterOp::SRCAND);
-    BitBlt(PicMet->Image(), left, top, sprite.width(), sprite.height(), sprite, 0, 0,
+    const QRect square(WholePixel(SliderLeft), WholePixel(SliderTop), mask.width(), mask.height());
+    BitBlt(PicMet->Image(), square.x(), square.y(), mask.width(), mask.height(), mask, 0, 0,
+           RasterOp::SRCAND);
+    BitBlt(PicMet->Image(), square.x(), square.y(), sprite.width(), sprite.height(), sprite, 0, 0,
            RasterOp::SRCPAINT);
-    PicMet->Changed();
+    PicMet->Changed(square);
 }
 
 void frmMetronom::DrawSwingStart() {

@@ -13,9 +13,13 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
     const int top = std::max({0, -y, -sy});
     const int right = std::min({w, dst.width() - x, src.width() - sx});
     const int bottom = std::min({h, dst.height() - y, src.height() - sy});
-    for (int row = top; row < bottom; ++row) {
-        auto* out = reinterpret_cast<std::uint32_t*>(dst.scanLine(y + row)) + x;
-        const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(sy + row)) + sx;
+    if (left >= right || top >= bottom) return;
+    // Row pointers by stride: scanLine() would check for a shared copy on every row.
+    auto* out = reinterpret_cast<std::uint32_t*>(dst.bits() + (y + top) * dst.bytesPerLine()) + x;
+    const auto* in =
+        reinterpret_cast<const std::uint32_t*>(src.constBits() + (sy + top) * src.bytesPerLine()) + sx;
+    const qsizetype outStride = dst.bytesPerLine() / 4, inStride = src.bytesPerLine() / 4;
+    for (int row = top; row < bottom; ++row, out += outStride, in += inStride) {
         for (int col = left; col < right; ++col) {
             switch (op) {
                 case RasterOp::SRCCOPY: out[col] = in[col]; break;
@@ -26,30 +30,44 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
     }
 }
 
-void XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_t rgb) {
+QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_t rgb) {
     const double dx = to.x() - from.x();
     const double dy = to.y() - from.y();
     const double length = std::hypot(dx, dy);
-    if (length == 0) return;
+    if (length == 0) return {};
     const QPointF half(-dy / length * width / 2, dx / length * width / 2);
     const std::array<QPointF, 4> corner{from + half, to + half, to - half, from - half};
 
-    double minY = corner[0].y(), maxY = corner[0].y();
-    for (const QPointF& p : corner) {
+    // Each edge that is not horizontal, with its rows [top, bottom) and x as a function of y.
+    struct Edge {
+        double top, bottom, x0, slope;
+    };
+    std::array<Edge, 4> edges;
+    std::size_t count = 0;
+    double minY = INFINITY, maxY = -INFINITY;
+    for (std::size_t i = 0; i < corner.size(); ++i) {
+        QPointF p = corner[i], q = corner[(i + 1) % corner.size()];
         minY = std::min(minY, p.y());
         maxY = std::max(maxY, p.y());
+        if (p.y() == q.y()) continue;
+        if (p.y() > q.y()) std::swap(p, q);
+        const double slope = (q.x() - p.x()) / (q.y() - p.y());
+        edges[count++] = {p.y(), q.y(), p.x() - p.y() * slope, slope};
     }
     const int firstRow = std::max(0, static_cast<int>(std::ceil(minY)));
     const int endRow = std::min(image.height(), static_cast<int>(std::ceil(maxY)));
-    const std::uint32_t pen = rgb & 0xFFFFFF;
+    if (firstRow >= endRow) return {};
 
-    for (int row = firstRow; row < endRow; ++row) {
+    const std::uint32_t pen = rgb & 0xFFFFFF;
+    const qsizetype stride = image.bytesPerLine() / 4;
+    auto* line = reinterpret_cast<std::uint32_t*>(image.bits()) + firstRow * stride;
+    int left = image.width(), right = -1, top = endRow, bottom = -1;
+    for (int row = firstRow; row < endRow; ++row, line += stride) {
         double xl = INFINITY, xr = -INFINITY;
-        for (std::size_t i = 0; i < corner.size(); ++i) {
-            const QPointF& p = corner[i];
-            const QPointF& q = corner[(i + 1) % corner.size()];
-            if ((p.y() <= row && row < q.y()) || (q.y() <= row && row < p.y())) {
-                const double x = p.x() + (row - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+        for (std::size_t i = 0; i < count; ++i) {
+            const Edge& edge = edges[i];
+            if (edge.top <= row && row < edge.bottom) {
+                const double x = edge.x0 + row * edge.slope;
                 xl = std::min(xl, x);
                 xr = std::max(xr, x);
             }
@@ -57,9 +75,16 @@ void XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_
         if (!(xl < xr)) continue;
         const int firstCol = std::max(0, static_cast<int>(std::ceil(xl)));
         const int endCol = std::min(image.width(), static_cast<int>(std::ceil(xr)));
-        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(row));
+        if (firstCol >= endCol) continue;
+        // Every row is its own cache line; ask for the rows ahead before they are needed.
+        __builtin_prefetch(line + 8 * stride + firstCol, 1);
         for (int col = firstCol; col < endCol; ++col) line[col] ^= pen;
+        left = std::min(left, firstCol);
+        right = std::max(right, endCol - 1);
+        top = std::min(top, row);
+        bottom = row;
     }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace platform

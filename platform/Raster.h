@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <cstdint>
 
 // Raster operations on 32-bit RGB images, exact per pixel and without Qt's threaded fills.
@@ -15,7 +16,8 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
 
 // XORs `rgb` (0xRRGGBB) into every pixel whose centre lies inside the line's rectangle:
 // `width` across, flat ends at `from` and `to`. Pixel centres sit on whole coordinates and
-// each edge is half-open, so drawing the same line twice restores every pixel.
-void XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_t rgb);
+// each edge is half-open, so drawing the same line twice restores every pixel. Returns the
+// rectangle of the pixels it changed.
+QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_t rgb);
 
 }  // namespace platform

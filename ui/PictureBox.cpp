@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/Raster.h"
 #include "ui/MouseCodes.h"
@@ -15,7 +17,7 @@ PictureBox::PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken
     setFocusPolicy(Qt::TabFocus);
     repaintTimer_.setSingleShot(true);
     repaintTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&repaintTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&repaintTimer_, &QTimer::timeout, this, [this] { ShowDirty(); });
     Cls();
 }
 
@@ -44,22 +46,29 @@ void PictureBox::Print(const QString& text) {
 
 void PictureBox::Refresh() {
     repaintTimer_.stop();
+    dirty_ = QRegion();
     repaint();
 }
 
-void PictureBox::Changed() {
+void PictureBox::ShowDirty() {
+    update(dirty_.translated(Border(), Border()));
+    dirty_ = QRegion();
+}
+
+void PictureBox::Changed(const QRect& area) {
+    dirty_ += area;
     if (repaintTimer_.isActive()) return;
     // No screen shows more frames than its refresh rate; painting faster only costs CPU.
     const double hz = screen() ? screen()->refreshRate() : 60.0;
     const qint64 frameNs = static_cast<qint64>(1e9 / (hz > 0 ? hz : 60.0));
     const qint64 waitNs = sincePaint_.isValid() ? frameNs - sincePaint_.nsecsElapsed() : 0;
     if (waitNs <= 0)
-        update();
+        ShowDirty();
     else
         repaintTimer_.start(static_cast<int>((waitNs + 999'999) / 1'000'000));
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* event) {
     sincePaint_.start();
     QPainter painter(this);
     if (sunken_) {
@@ -77,7 +86,16 @@ void PictureBox::paintEvent(QPaintEvent*) {
         painter.drawLine(1, outer.height() - 2, outer.width() - 2, outer.height() - 2);
         painter.drawLine(outer.width() - 2, 1, outer.width() - 2, outer.height() - 2);
     }
-    painter.drawImage(Border(), Border(), image_);
+    // In bands under 96 rows: Qt hands taller blits to its thread pool, which costs more in
+    // waking threads than the copy itself.
+    constexpr int kBand = 64;
+    for (const QRect& area : event->region()) {
+        const QRect source = area.translated(-Border(), -Border()) & image_.rect();
+        for (int y = source.top(); y <= source.bottom(); y += kBand) {
+            const QRect band(source.left(), y, source.width(), std::min(kBand, source.bottom() + 1 - y));
+            painter.drawImage(band.topLeft() + QPoint(Border(), Border()), image_, band);
+        }
+    }
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

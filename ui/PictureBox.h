@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -27,8 +28,10 @@ public:
     void Print(const QString& text);
     // Shows the image now.
     void Refresh();
-    // The image has changed: show it at the next repaint, at most once per screen refresh.
-    void Changed();
+    // The image has changed (in `area`, or all of it): show it at the next repaint, at most once
+    // per screen refresh.
+    void Changed(const QRect& area);
+    void Changed() { Changed(image_.rect()); }
 
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
@@ -43,6 +46,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void ShowDirty();
     int Border() const { return sunken_ ? 2 : 0; }
 
     QImage image_;
@@ -52,6 +56,7 @@ private:
     bool sunken_;
     int drawWidth_ = 1;
     int printY_ = 0;
+    QRegion dirty_;
     QElapsedTimer sincePaint_;
     QTimer repaintTimer_;
 };

@@ -12,6 +12,7 @@ void PushCheck::SetColors(QColor back, QColor fore) {
     QPalette colors = palette();
     colors.setColor(QPalette::Button, back);
     colors.setColor(QPalette::ButtonText, fore);
+    colors.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(112, 112, 112));
     setPalette(colors);
 }
 
