@@ -16,9 +16,9 @@ const Colour kHighlight{250, 188, 141};
 // Across a rounded frame member lit from the upper left: t runs from its lit edge (0) to its
 // shaded edge (1).
 Colour RoundedMember(const Colour& wood, double t) {
-    const double shade = 1.05 - 0.12 * t - 0.22 * Smoothstep(0.7, 1.0, t);
-    const double shine = std::exp(-std::pow((t - 0.22) / 0.13, 2));
-    return Mix(wood * shade, kHighlight, 0.6 * shine);
+    const double shade = 1.1 - 0.1 * t - 0.2 * Smoothstep(0.75, 1.0, t);
+    const double shine = std::exp(-std::pow((t - 0.25) / 0.14, 2));
+    return Mix(wood * shade, kHighlight, 0.85 * shine);
 }
 
 Colour TopBar(double x, double y) {
@@ -58,6 +58,12 @@ Colour Panel(double x, double y, const RimPlace& rim) {
     // The raised rim throws a short shadow onto the panel below it.
     if (rim.below && rim.distance < rim.width + 2.5) {
         wood = wood * (0.84 + 0.16 * (rim.distance - rim.width) / 2.5);
+    }
+    // Beside the rims' tails the flat middle lies lower: the left shoulder shades it, the right
+    // one's end faces the light.
+    if (!rim.below && rim.distance < 3) {
+        const double near = 1 - rim.distance / 3;
+        wood = x < 150 ? wood * (1 - 0.18 * near) : Mix(wood, kHighlight, 0.3 * near);
     }
     return wood;
 }

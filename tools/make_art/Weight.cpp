@@ -55,32 +55,49 @@ bool ArrowOutline(int x, int y) {
     return !InArrow(x - 1, y) || !InArrow(x + 1, y) || !InArrow(x, y - 1) || !InArrow(x, y + 1);
 }
 
-// Distance from the pixel's centre to the nearest pixel outside the weight.
-double EdgeDistance(int x, int y) {
-    double best = 99;
-    for (int oy = -4; oy <= 4; ++oy) {
-        for (int ox = -4; ox <= 4; ++ox) {
-            if (!Inside(x + ox, y + oy)) best = std::min(best, std::hypot(ox, oy));
+// The silhouette blurred: a smooth height that rises over the outer couple of pixels, so the
+// light along the rim follows the outline's curve rather than its pixel steps.
+using Field = std::array<std::array<double, kSize>, kSize>;
+
+Field Height() {
+    constexpr int kReach = 4;
+    constexpr double kSigma = 1.4;
+    std::array<double, 2 * kReach + 1> kernel{};
+    double total = 0;
+    for (int i = -kReach; i <= kReach; ++i) {
+        total += kernel[i + kReach] = std::exp(-i * i / (2 * kSigma * kSigma));
+    }
+    Field rows{}, height{};
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            for (int i = -kReach; i <= kReach; ++i) {
+                rows[y][x] += Inside(x + i, y) * kernel[i + kReach] / total;
+            }
         }
     }
-    return best;
-}
-
-// A pillowed height: rising over the outer two pixels, flat inside.
-double Height(int x, int y) {
-    if (!Inside(x, y)) return 0;
-    const double t = std::min(1.0, (EdgeDistance(x, y) - 0.5) / 2.5);
-    return std::sqrt(1 - (1 - t) * (1 - t));
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            for (int i = -kReach; i <= kReach; ++i) {
+                if (y + i >= 0 && y + i < kSize)
+                    height[y][x] += rows[y + i][x] * kernel[i + kReach] / total;
+            }
+        }
+    }
+    return height;
 }
 
 // Grey of the body lit from the upper left: white at the upper-left rim, dark at the lower right.
-double BodyGrey(int x, int y) {
-    const double nx = (Height(x - 1, y) - Height(x + 1, y)) * 1.4;
-    const double ny = (Height(x, y - 1) - Height(x, y + 1)) * 1.4;
+double BodyGrey(const Field& h, int x, int y) {
+    auto at = [&](int px, int py) {
+        return px < 0 || py < 0 || px >= kSize || py >= kSize ? 0.0 : h[py][px];
+    };
+    const double nx = (at(x - 1, y) - at(x + 1, y)) * 2.2;
+    const double ny = (at(x, y - 1) - at(x, y + 1)) * 2.2;
     const double length = std::sqrt(nx * nx + ny * ny + 1);
     // Light from the upper left and in front; a flat face gets `flat`.
-    const double light = (-0.62 * nx - 0.62 * ny + 0.48) / length;
-    const double flat = 0.48;
+    constexpr double flat = 0.48;
+    const double light = (-0.62 * nx - 0.62 * ny + flat) / length;
+    // Darker towards the bottom and the right, away from the light.
     const double fall = 1 - 0.16 * (y - 2) / 26.0 - 0.05 * (x - kAxis) / 15.0;
     return std::clamp(178 * fall * (0.3 + 0.7 * light / flat), 67.0, 255.0);
 }
@@ -90,10 +107,11 @@ double BodyGrey(int x, int y) {
 QImage PaintSprite() {
     QImage sprite(kSize, kSize, QImage::Format_RGB32);
     sprite.fill(qRgb(0, 0, 0));
+    const Field height = Height();
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             if (!Inside(x, y)) continue;
-            double grey = BodyGrey(x, y);
+            double grey = BodyGrey(height, x, y);
             if (InArrow(x, y)) {
                 grey = ArrowOutline(x, y) ? 58 : 77;
             } else if (InArrow(x - 1, y - 1)) {

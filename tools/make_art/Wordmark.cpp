@@ -14,13 +14,16 @@ const QRect kBox(3, 7, 111, 27);  // x 3..113, y 7..33
 constexpr int kRuleTop = 8, kRuleBottom = 30;
 const Colour kGlow{118, 4, 5};
 
-// Coverage of `path` over the box, 0..1 per pixel.
-std::vector<double> Coverage(const QPainterPath& path) {
+// Coverage of `path` over the box, 0..1 per pixel; `bolden` thickens its strokes by that many
+// pixels.
+std::vector<double> Coverage(const QPainterPath& path, double bolden) {
     QImage mask(kBox.size(), QImage::Format_Grayscale8);
     mask.fill(0);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path.translated(-kBox.topLeft()), Qt::white);
+    painter.setPen(bolden > 0 ? QPen(Qt::white, bolden) : QPen(Qt::NoPen));
+    painter.setBrush(Qt::white);
+    painter.drawPath(path.translated(-kBox.topLeft()));
     painter.end();
     std::vector<double> cover(kBox.width() * kBox.height());
     for (int y = 0; y < kBox.height(); ++y) {
@@ -78,8 +81,9 @@ QPainterPath Rules() {
 }  // namespace
 
 void PaintWordmark(QImage& face) {
-    const std::vector<double> letters = Coverage(Lettering());
-    const std::vector<double> rules = Coverage(Rules());
+    // The script's hairlines are finer than a pixel at this size; a little weight keeps them.
+    const std::vector<double> letters = Coverage(Lettering(), 0.35);
+    const std::vector<double> rules = Coverage(Rules(), 0);
     std::vector<double> all(letters.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = std::min(1.0, letters[i] + rules[i]);
     const std::vector<double> glow = Blur(all, 1.8);
@@ -93,7 +97,7 @@ void PaintWordmark(QImage& face) {
             // The rules fade out towards their ends.
             const double edge = std::min(x, kBox.width() - 1 - x) / 12.0;
             const double rule = rules[i] * std::min(1.0, edge) * 0.8;
-            Colour c = kGlow * std::min(1.0, 2.2 * glow[i]);
+            Colour c = kGlow * std::min(1.0, 2.8 * glow[i]);
             c = Mix(c, Colour::Grey(210), rule);
             c = Mix(c, ink, letters[i]);
             face.setPixel(kBox.left() + x, kBox.top() + y, c.ToRgb());
