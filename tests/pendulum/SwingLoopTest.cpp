@@ -44,18 +44,23 @@ protected:
 };
 
 TEST_F(SwingLoop, FirstTickComesOneBeatAfterStartAndTheReadoutShows000Until) {
-    bool sawZeros = false;
+    bool sawZeros = false, leftRed = false, showed120 = false;
     Run([&] {
         if (sys.now == 250) sawZeros = ReadoutShows("000") && sys.played.empty();
-        if (!sys.played.empty()) Stop();
+        if (!sys.played.empty()) {
+            leftRed = LeftLampRed();
+            showed120 = ReadoutShows("120");  // 60000 / 498.6: from the first phase advance
+            Stop();
+        }
     });
     EXPECT_TRUE(sawZeros);
     ASSERT_EQ(sys.played.size(), 1u);
     EXPECT_EQ(sys.played[0].path, SoundPath("Klack"));
     EXPECT_EQ(sys.played[0].playedAt, 500u);
     EXPECT_NEAR(sys.played[0].instantMs, kBeatMs, 1e-3);
-    EXPECT_TRUE(LeftLampRed());
-    EXPECT_TRUE(ReadoutShows("120"));  // 60000 / 498.6: measured from the first phase advance
+    EXPECT_TRUE(leftRed);
+    EXPECT_TRUE(showed120);
+    EXPECT_TRUE(ReadoutShows("120"));  // STOP keeps the last value
 }
 
 TEST_F(SwingLoop, TicksComeAtInterpolatedInstantsExactlyOneBeatApart) {
@@ -78,8 +83,13 @@ TEST_F(SwingLoop, LampsAlternateAndEveryRunBeginsWithTheLeftOneRed) {
     EXPECT_EQ(leftRed, (std::vector<bool>{true, false, true}));
     EXPECT_FALSE(LeftLampRed());  // STOP puts blue back on the left
     sys.played.clear();
-    RunBeats(1);
-    EXPECT_TRUE(LeftLampRed());
+    bool nextRunLeftRed = false;
+    Run([&] {
+        if (sys.played.empty()) return;
+        nextRunLeftRed = LeftLampRed();
+        Stop();
+    });
+    EXPECT_TRUE(nextRunLeftRed);
 }
 
 TEST_F(SwingLoop, StartAndStopChangeTheButtons) {
