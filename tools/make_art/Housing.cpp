@@ -26,9 +26,8 @@ Colour TopBar(double x, double y) {
     return RoundedMember(wood, (y - kBarTop) / (kBarBottom - kBarTop));
 }
 
-Colour Leg(const Edge& outer, const Edge& inner, double x, double y, std::uint32_t seed) {
-    const double left = outer.XAt(y) < inner.XAt(y) ? outer.XAt(y) : inner.XAt(y);
-    const double right = outer.XAt(y) < inner.XAt(y) ? inner.XAt(y) : outer.XAt(y);
+Colour Leg(const Edge& leftEdge, const Edge& rightEdge, double x, double y, std::uint32_t seed) {
+    const double left = leftEdge.XAt(y), right = rightEdge.XAt(y);
     const Colour wood = Wood(kFrameTone, x - left, y, seed);
     // Just under the top bar the legs lie in its shadow.
     const double shadow = 1 - 0.18 * (1 - Smoothstep(kBarBottom, kBarBottom + 3, y));
@@ -74,11 +73,10 @@ Colour HousingAt(double x, double y) {
     if (InTopBar(x, y)) return TopBar(x, y);
     if (y >= kPlinthTop) return PlinthAt(x, y);
     if (y < kBarBottom || x < kLeftOuter.XAt(y) || x >= kRightOuter.XAt(y)) return {};
-    const bool opening = x >= kLeftInner.XAt(y) && x < kRightInner.XAt(y);
     if (y < OpeningBottom(x)) {
-        if (opening) return {};
+        if (x >= kLeftInner.XAt(y) && x < kRightInner.XAt(y)) return {};  // the opening
         return x < 150 ? Leg(kLeftOuter, kLeftInner, x, y, 1)
-                       : Leg(kRightOuter, kRightInner, x, y, 2);
+                       : Leg(kRightInner, kRightOuter, x, y, 2);
     }
     // Well below the shoulders no rim is near; skip the search.
     const RimPlace rim = y < 366 ? NearestRim(x, y) : RimPlace{1e9, 0, kRimWidth, true};

@@ -1,13 +1,15 @@
 #include "Screw.h"
 
-#include "Colour.h"
+#include "Render.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int kLeft = 151, kTop = 347, kSize = 8;
-constexpr int kSamples = 6;
+const QRect kHead(151, 347, 8, 8);
+constexpr double kRadius = 4;
+const double kCentreX = kHead.left() + kRadius, kCentreY = kHead.top() + kRadius;
 
 // Steel at a point of the head; (u, v) from its centre, in head radii.
 Colour Steel(double u, double v) {
@@ -18,35 +20,19 @@ Colour Steel(double u, double v) {
     Colour steel = Colour{118, 122, 130} * (0.45 + 0.75 * diffuse) + Colour::Grey(255) * shine;
     // The slot runs across the head, dark with a lit lower lip.
     const double slot = std::fabs(v - 0.06);
-    if (slot < 0.14)
-        steel = Colour{44, 45, 50};
-    else if (slot < 0.3 && v > 0)
-        steel = steel * 1.15;
+    if (slot < 0.14) return Colour{44, 45, 50};
+    if (slot < 0.3 && v > 0) return steel * 1.15;
     return steel;
 }
 
 }  // namespace
 
 void PaintScrew(QImage& face) {
-    const double radius = kSize / 2.0;
-    const double cx = kLeft + radius, cy = kTop + radius;
-    for (int y = kTop; y < kTop + kSize; ++y) {
-        for (int x = kLeft; x < kLeft + kSize; ++x) {
-            Colour sum;
-            int inside = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const double u = (x + (sx + 0.5) / kSamples - cx) / radius;
-                    const double v = (y + (sy + 0.5) / kSamples - cy) / radius;
-                    if (u * u + v * v > 1) continue;
-                    sum += Steel(u, v);
-                    ++inside;
-                }
-            }
-            if (inside == 0) continue;
-            const double cover = double(inside) / (kSamples * kSamples);
-            const Colour wood = Colour::From(face.pixel(x, y));
-            face.setPixel(x, y, Mix(wood, sum * (1.0 / inside), cover).ToRgb());
-        }
-    }
+    PaintShape(
+        face, kHead,
+        [](double x, double y) { return std::hypot(x - kCentreX, y - kCentreY) <= kRadius; },
+        [](double x, double y) {
+            return Steel((x - kCentreX) / kRadius, (y - kCentreY) / kRadius);
+        },
+        Touch::Covered);
 }

@@ -1,10 +1,12 @@
 #include "Weight.h"
 
+#include "Blur.h"
 #include "Colour.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace weight {
 
@@ -57,39 +59,18 @@ bool ArrowOutline(int x, int y) {
 
 // The silhouette blurred: a smooth height that rises over the outer couple of pixels, so the
 // light along the rim follows the outline's curve rather than its pixel steps.
-using Field = std::array<std::array<double, kSize>, kSize>;
-
-Field Height() {
-    constexpr int kReach = 4;
-    constexpr double kSigma = 1.4;
-    std::array<double, 2 * kReach + 1> kernel{};
-    double total = 0;
-    for (int i = -kReach; i <= kReach; ++i) {
-        total += kernel[i + kReach] = std::exp(-i * i / (2 * kSigma * kSigma));
-    }
-    Field rows{}, height{};
+std::vector<double> Height() {
+    std::vector<double> silhouette(kSize * kSize);
     for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            for (int i = -kReach; i <= kReach; ++i) {
-                rows[y][x] += Inside(x + i, y) * kernel[i + kReach] / total;
-            }
-        }
+        for (int x = 0; x < kSize; ++x) silhouette[y * kSize + x] = Inside(x, y);
     }
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            for (int i = -kReach; i <= kReach; ++i) {
-                if (y + i >= 0 && y + i < kSize)
-                    height[y][x] += rows[y + i][x] * kernel[i + kReach] / total;
-            }
-        }
-    }
-    return height;
+    return GaussianBlur(silhouette, kSize, kSize, 1.4);
 }
 
 // Grey of the body lit from the upper left: white at the upper-left rim, dark at the lower right.
-double BodyGrey(const Field& h, int x, int y) {
+double BodyGrey(const std::vector<double>& h, int x, int y) {
     auto at = [&](int px, int py) {
-        return px < 0 || py < 0 || px >= kSize || py >= kSize ? 0.0 : h[py][px];
+        return px < 0 || py < 0 || px >= kSize || py >= kSize ? 0.0 : h[py * kSize + px];
     };
     const double nx = (at(x - 1, y) - at(x + 1, y)) * 2.2;
     const double ny = (at(x, y - 1) - at(x, y + 1)) * 2.2;
@@ -107,7 +88,7 @@ double BodyGrey(const Field& h, int x, int y) {
 QImage PaintSprite() {
     QImage sprite(kSize, kSize, QImage::Format_RGB32);
     sprite.fill(qRgb(0, 0, 0));
-    const Field height = Height();
+    const std::vector<double> height = Height();
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             if (!Inside(x, y)) continue;

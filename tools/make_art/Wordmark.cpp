@@ -1,5 +1,6 @@
 #include "Wordmark.h"
 
+#include "Blur.h"
 #include "Colour.h"
 #include "Text.h"
 
@@ -34,32 +35,6 @@ std::vector<double> Coverage(const QPainterPath& path, double bolden) {
     return cover;
 }
 
-// A Gaussian blur of `cover`, which is what the glow is made of.
-std::vector<double> Blur(const std::vector<double>& cover, double sigma) {
-    const int w = kBox.width(), h = kBox.height(), reach = static_cast<int>(std::ceil(3 * sigma));
-    std::vector<double> kernel;
-    double total = 0;
-    for (int i = -reach; i <= reach; ++i)
-        total += kernel.emplace_back(std::exp(-i * i / (2 * sigma * sigma)));
-    for (double& k : kernel) k /= total;
-    auto pass = [&](const std::vector<double>& in, int stepX, int stepY) {
-        std::vector<double> out(in.size());
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                double sum = 0;
-                for (int i = -reach; i <= reach; ++i) {
-                    const int sx = x + i * stepX, sy = y + i * stepY;
-                    if (sx >= 0 && sx < w && sy >= 0 && sy < h)
-                        sum += in[sy * w + sx] * kernel[i + reach];
-                }
-                out[y * w + x] = sum;
-            }
-        }
-        return out;
-    };
-    return pass(pass(cover, 1, 0), 0, 1);
-}
-
 QPainterPath Lettering() {
     const QPainterPath text = TextPath(kFont, 20, "Velkor's Ruravove");
     // Set as wide as the box allows, centred between the rules.
@@ -86,7 +61,7 @@ void PaintWordmark(QImage& face) {
     const std::vector<double> rules = Coverage(Rules(), 0);
     std::vector<double> all(letters.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = std::min(1.0, letters[i] + rules[i]);
-    const std::vector<double> glow = Blur(all, 1.8);
+    const std::vector<double> glow = GaussianBlur(all, kBox.width(), kBox.height(), 1.8);
 
     for (int y = 0; y < kBox.height(); ++y) {
         // Bright at the top of the letters, light grey at their foot.
