@@ -4,6 +4,9 @@
 
 namespace noise {
 
+namespace {
+
+// Uniform in [0, 1) for a lattice point.
 double Hash(int x, int y, std::uint32_t seed) {
     std::uint32_t h = seed * 0x9E3779B9u;
     h ^= static_cast<std::uint32_t>(x) * 0x85EBCA6Bu;
@@ -13,6 +16,8 @@ double Hash(int x, int y, std::uint32_t seed) {
     h ^= h >> 16;
     return (h >> 8) / 16777216.0;
 }
+
+}  // namespace
 
 double Value(double x, double y, std::uint32_t seed) {
     const double fx = std::floor(x), fy = std::floor(y);

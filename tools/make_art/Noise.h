@@ -6,8 +6,6 @@
 // pictures come out byte for byte the same.
 namespace noise {
 
-// Uniform in [0, 1) for a lattice point.
-double Hash(int x, int y, std::uint32_t seed);
 // Smoothly interpolated lattice noise in [0, 1).
 double Value(double x, double y, std::uint32_t seed);
 // Sum of `octaves` layers of value noise, each twice as fine and half as strong; in [0, 1).
