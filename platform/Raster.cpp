@@ -6,6 +6,16 @@
 
 namespace platform {
 
+namespace {
+
+// std::ceil is a library call without SSE4.1; coordinates here are far inside int's range.
+int Ceil(double x) {
+    const int truncated = static_cast<int>(x);
+    return truncated < x ? truncated + 1 : truncated;
+}
+
+}  // namespace
+
 void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy,
             RasterOp op) {
     // Clip against the source and the destination alike.
@@ -61,7 +71,8 @@ QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32
     const std::uint32_t pen = rgb & 0xFFFFFF;
     const qsizetype stride = image.bytesPerLine() / 4;
     auto* line = reinterpret_cast<std::uint32_t*>(image.bits()) + firstRow * stride;
-    int left = image.width(), right = -1, top = endRow, bottom = -1;
+    const int columns = image.width();
+    int left = columns, right = -1, top = endRow, bottom = -1;
     for (int row = firstRow; row < endRow; ++row, line += stride) {
         double xl = INFINITY, xr = -INFINITY;
         for (std::size_t i = 0; i < count; ++i) {
@@ -73,8 +84,8 @@ QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32
             }
         }
         if (!(xl < xr)) continue;
-        const int firstCol = std::max(0, static_cast<int>(std::ceil(xl)));
-        const int endCol = std::min(image.width(), static_cast<int>(std::ceil(xr)));
+        const int firstCol = std::max(0, Ceil(xl));
+        const int endCol = std::min(columns, Ceil(xr));
         if (firstCol >= endCol) continue;
         // Every row is its own cache line; ask for the rows ahead before they are needed.
         __builtin_prefetch(line + 8 * stride + firstCol, 1);

@@ -11,6 +11,7 @@ packages=(
   fonts-liberation fonts-wine fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream
+  fonts-urw-base35
 )
 
 install_missing() {

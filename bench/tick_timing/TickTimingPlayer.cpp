@@ -1,0 +1,57 @@
+// Plays a tick every INTERVAL_MS through the real TickPlayer, each with its exact instant on
+// the program's clock, and logs those instants, so that the player's placement can be measured
+// end to end without the beat loop.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/MonotonicClock.h"
+#include "platform/TickPlayer.h"
+
+namespace {
+
+void SleepUntilMs(double ms) {
+    const auto when = std::chrono::steady_clock::time_point(
+        std::chrono::nanoseconds(static_cast<long long>(ms * 1e6)));
+    std::this_thread::sleep_until(when);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: tick_timing_player WAV INTERVAL_MS SECONDS INSTANTS_LOG\n");
+        return 2;
+    }
+    const char* wav = argv[1];
+    const double intervalMs = std::atof(argv[2]);
+    const double seconds = std::atof(argv[3]);
+    std::FILE* log = std::fopen(argv[4], "w");
+    if (log == nullptr || !(intervalMs > 0)) return 2;
+
+    platform::TickPlayer player;
+    player.OpenAsync();
+    const double openBy = platform::MonotonicMs() + 5000;
+    while (!player.IsOpen() && platform::MonotonicMs() < openBy) SleepUntilMs(platform::MonotonicMs() + 1);
+    if (!player.IsOpen()) {
+        std::fprintf(stderr, "tick_timing_player: no audio device\n");
+        return 1;
+    }
+    // Give the frame clock the seconds it has in the program before the first START.
+    const double first = platform::MonotonicMs() + 3000;
+    const long beats = std::lround(seconds * 1000 / intervalMs);
+    for (long k = 0; k < beats; ++k) {
+        const double instant = first + k * intervalMs;
+        // The beat loop reports a crossing within a pass of about a millisecond.
+        SleepUntilMs(instant + 1.0);
+        // The program's clock is the monotonic one truncated to 32 bits.
+        player.Play(wav, std::fmod(instant, 4294967296.0));
+        std::fprintf(log, "%.6f\n", instant);
+    }
+    SleepUntilMs(platform::MonotonicMs() + 500);
+    player.Close();
+    std::fclose(log);
+    return 0;
+}

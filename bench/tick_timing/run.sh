@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# End-to-end tick timing through a private PulseAudio server with a null sink at 48 kHz.
+#
+#   bench/tick_timing/run.sh player BUILD_DIR [SECONDS] [--load]
+#       tick_timing_player plays Klack.wav every 499.618 ms with exact instants; gives the
+#       intervals, the latency from each instant to its tick at the server, and CPU figures.
+#   bench/tick_timing/run.sh program BUILD_DIR [SECONDS] [--load]
+#       the program itself under Xvfb, START clicked by xdotool; gives the intervals and CPU.
+#
+# --load keeps every core busy with another process meanwhile. Needs pulseaudio,
+# pulseaudio-utils and python3; the program mode also xvfb and xdotool.
+set -euo pipefail
+
+mode=${1:?player or program}
+build=$(cd "${2:?build directory}" && pwd)
+seconds=${3:-60}
+load=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+beat_ms=499.618  # pi * 750000 / (36 * 131), the start-up tempo
+
+work=$(mktemp -d /tmp/tick-timing.XXXXXX)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A server of our own, so no desktop sound and no other client takes part.
+export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
+cat > "$work/server.pa" <<PA
+load-module module-null-sink sink_name=ticks rate=48000 channels=2
+set-default-sink ticks
+load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
+PA
+pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --log-target=file:"$work/pulse.log" &
+server=$!
+pids+=("$server")
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl info >/dev/null
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+if [[ $load == --load ]]; then
+    for _ in $(seq "$(nproc)"); do
+        timeout $((seconds + 30)) sh -c 'while :; do :; done' &
+        pids+=("$!")
+    done
+fi
+
+if [[ $mode == player ]]; then
+    "$build/bench/tick_timing/tick_timing_player" "$build/Klack.wav" "$beat_ms" \
+        $((seconds + 6)) "$work/instants.txt" &
+    client=$!
+else
+    command -v Xvfb xdotool >/dev/null
+    display=:$((90 + RANDOM % 100))
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
+    pids+=("$!")
+    export DISPLAY=$display
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    "$build/ruravove" &
+    client=$!
+fi
+pids+=("$client")
+
+# Wait for the client's stream, then for the first ticks.
+for _ in $(seq 100); do [[ -n $(pactl list short sink-inputs) ]] && break; sleep 0.1; done
+if [[ $mode == program ]]; then
+    window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
+    # START sits at these window coordinates; override with START_X / START_Y.
+    xdotool mousemove --window "$window" "${START_X:-120}" "${START_Y:-420}" click 1
+fi
+sleep 4
+
+server_before=$(cpu_ticks "$server")
+client_before=$(cpu_ticks "$client")
+first_frame_ms=$(python3 "$here/record_monitor.py" ticks.monitor "$seconds" "$work/ticks.wav")
+server_after=$(cpu_ticks "$server")
+client_after=$(cpu_ticks "$client")
+hz=$(getconf CLK_TCK)
+
+echo "mode $mode${load:+ $load}, $seconds s recorded from the null sink's monitor at 48 kHz"
+args=(--beat-ms "$beat_ms")
+if [[ $mode == player ]]; then
+    wait "$client" || true
+    args+=(--instants "$work/instants.txt" --first-frame-ms "$first_frame_ms")
+fi
+python3 "$here/tick_onsets.py" "$work/ticks.wav" "${args[@]}"
+awk -v s="$server_after" -v b="$server_before" -v hz="$hz" -v t="$seconds" \
+    'BEGIN { printf "server_cpu_percent %.2f\n", 100 * (s - b) / hz / t }'
+awk -v s="$client_after" -v b="$client_before" -v hz="$hz" -v t="$seconds" \
+    'BEGIN { printf "client_cpu_percent %.2f\n", 100 * (s - b) / hz / t }'
