@@ -57,12 +57,11 @@ void frmMetronom::ApplySliderTop() {
 
 void frmMetronom::PrintBpm(double value) {
     // The beat loop prints every pass; clearing and printing the same text again would only
-    // cost time.
-    const QString text = QString::fromStdString(readout::Format000(value));
-    if (text == bpmText_) return;
-    bpmText_ = text;
+    // cost time. The text depends on the rounded value alone.
+    if (std::round(value) == bpmShown_) return;
+    bpmShown_ = std::round(value);
     picBPM->Cls();
-    picBPM->Print(text);
+    picBPM->Print(QString::fromStdString(readout::Format000(value)));
 }
 
 void frmMetronom::ShowBpm(double value) {

@@ -40,6 +40,45 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
     }
 }
 
+namespace {
+
+// One side of a convex polygon from its top corner to its bottom corner: the edges in order, each
+// covering rows [top, bottom) with x as a function of the row.
+class Chain {
+public:
+    Chain(const std::array<QPointF, 4>& corner, std::size_t first, std::size_t last, int step)
+        : corner_(corner), at_(first), last_(last), step_(step) {
+        Advance();
+    }
+
+    double XAt(int row) {
+        while (row >= bottom_ && at_ != last_) Advance();
+        return x0_ + row * slope_;
+    }
+
+private:
+    void Advance() {
+        do {
+            const QPointF& p = corner_[at_];
+            at_ = (at_ + corner_.size() + step_) % corner_.size();
+            const QPointF& q = corner_[at_];
+            bottom_ = q.y();
+            if (q.y() > p.y()) {
+                slope_ = (q.x() - p.x()) / (q.y() - p.y());
+                x0_ = p.x() - p.y() * slope_;
+                return;
+            }
+        } while (at_ != last_);
+    }
+
+    const std::array<QPointF, 4>& corner_;
+    std::size_t at_, last_;
+    int step_;
+    double bottom_ = 0, x0_ = 0, slope_ = 0;
+};
+
+}  // namespace
+
 QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_t rgb) {
     const double dx = to.x() - from.x();
     const double dy = to.y() - from.y();
@@ -48,54 +87,37 @@ QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32
     const QPointF half(-dy / length * width / 2, dx / length * width / 2);
     const std::array<QPointF, 4> corner{from + half, to + half, to - half, from - half};
 
-    // Each edge that is not horizontal, with its rows [top, bottom) and x as a function of y.
-    struct Edge {
-        double top, bottom, x0, slope;
-    };
-    std::array<Edge, 4> edges;
-    std::size_t count = 0;
-    double minY = INFINITY, maxY = -INFINITY;
-    for (std::size_t i = 0; i < corner.size(); ++i) {
-        QPointF p = corner[i], q = corner[(i + 1) % corner.size()];
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-        if (p.y() == q.y()) continue;
-        if (p.y() > q.y()) std::swap(p, q);
-        const double slope = (q.x() - p.x()) / (q.y() - p.y());
-        edges[count++] = {p.y(), q.y(), p.x() - p.y() * slope, slope};
+    std::size_t top = 0, bottom = 0;
+    for (std::size_t i = 1; i < corner.size(); ++i) {
+        if (corner[i].y() < corner[top].y()) top = i;
+        if (corner[i].y() > corner[bottom].y()) bottom = i;
     }
-    const int firstRow = std::max(0, static_cast<int>(std::ceil(minY)));
-    const int endRow = std::min(image.height(), static_cast<int>(std::ceil(maxY)));
+    const int firstRow = std::max(0, Ceil(corner[top].y()));
+    const int endRow = std::min(image.height(), Ceil(corner[bottom].y()));
     if (firstRow >= endRow) return {};
 
+    // Both sides run from the top corner to the bottom one; each row lies between them.
+    Chain one(corner, top, bottom, +1), other(corner, top, bottom, -1);
     const std::uint32_t pen = rgb & 0xFFFFFF;
+    const int columns = image.width();
     const qsizetype stride = image.bytesPerLine() / 4;
     auto* line = reinterpret_cast<std::uint32_t*>(image.bits()) + firstRow * stride;
-    const int columns = image.width();
-    int left = columns, right = -1, top = endRow, bottom = -1;
+    int left = columns, right = -1, touchedTop = endRow, touchedBottom = -1;
     for (int row = firstRow; row < endRow; ++row, line += stride) {
-        double xl = INFINITY, xr = -INFINITY;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Edge& edge = edges[i];
-            if (edge.top <= row && row < edge.bottom) {
-                const double x = edge.x0 + row * edge.slope;
-                xl = std::min(xl, x);
-                xr = std::max(xr, x);
-            }
-        }
-        if (!(xl < xr)) continue;
-        const int firstCol = std::max(0, Ceil(xl));
-        const int endCol = std::min(columns, Ceil(xr));
+        const double a = one.XAt(row), b = other.XAt(row);
+        const int firstCol = std::max(0, Ceil(std::min(a, b)));
+        const int endCol = std::min(columns, Ceil(std::max(a, b)));
         if (firstCol >= endCol) continue;
         // Every row is its own cache line; ask for the rows ahead before they are needed.
         __builtin_prefetch(line + 8 * stride + firstCol, 1);
         for (int col = firstCol; col < endCol; ++col) line[col] ^= pen;
         left = std::min(left, firstCol);
         right = std::max(right, endCol - 1);
-        top = std::min(top, row);
-        bottom = row;
+        touchedTop = std::min(touchedTop, row);
+        touchedBottom = row;
     }
-    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    if (touchedBottom < 0) return {};
+    return QRect(QPoint(left, touchedTop), QPoint(right, touchedBottom));
 }
 
 }  // namespace platform

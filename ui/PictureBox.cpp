@@ -59,9 +59,7 @@ void PictureBox::Changed(const QRect& area) {
     dirty_ += area;
     if (repaintTimer_.isActive()) return;
     // No screen shows more frames than its refresh rate; painting faster only costs CPU.
-    const double hz = screen() ? screen()->refreshRate() : 60.0;
-    const qint64 frameNs = static_cast<qint64>(1e9 / (hz > 0 ? hz : 60.0));
-    const qint64 waitNs = sincePaint_.isValid() ? frameNs - sincePaint_.nsecsElapsed() : 0;
+    const qint64 waitNs = sincePaint_.isValid() ? frameNs_ - sincePaint_.nsecsElapsed() : 0;
     if (waitNs <= 0)
         ShowDirty();
     else
@@ -70,6 +68,8 @@ void PictureBox::Changed(const QRect& area) {
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     sincePaint_.start();
+    const double hz = screen() ? screen()->refreshRate() : 0;
+    frameNs_ = static_cast<qint64>(1e9 / (hz > 0 ? hz : 60));
     QPainter painter(this);
     if (sunken_) {
         const QRect outer = rect();

@@ -58,5 +58,6 @@ private:
     int printY_ = 0;
     QRegion dirty_;
     QElapsedTimer sincePaint_;
+    qint64 frameNs_ = 1'000'000'000 / 60;  // one refresh of the screen the box was last shown on
     QTimer repaintTimer_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -110,5 +111,5 @@ private:
     void SetStartStopLook(bool running);
 
     platform::Services& sys_;
-    QString bpmText_;  // what the read-out shows, so an unchanged value is not printed again
+    double bpmShown_ = std::nan("");  // the rounded value the read-out shows
 };
