@@ -16,13 +16,13 @@ namespace {
 
 // Each tick is placed inside its buffer, so the buffer need not be tiny to keep ticks on
 // time: 320 frames (6.7 ms) keep the sound server's work low and the latency short.
-constexpr int kBufferFrames = 320;
+constexpr int kBufferFrames = 480;
 // Time the beat loop may take to report a crossing after its instant (one pass, about 1 ms)
 // plus the callback's wake-up jitter. With one buffer on top, every tick is in hand before
 // the buffer that holds its first frame is filled.
 constexpr double kReportMarginMs = 3.0;
-// The frame clock follows the callbacks slowly: jitter of a millisecond moves it by microseconds.
-constexpr double kClockBandwidthHz = 0.1;
+// The frame clock follows the callbacks slowly, so their jitter moves it by microseconds.
+constexpr double kClockBandwidthHz = 0.02;
 
 }  // namespace
 

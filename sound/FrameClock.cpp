@@ -1,5 +1,6 @@
 #include "sound/FrameClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -9,6 +10,16 @@ namespace {
 // A callback further off the map than this is no jitter: the stream stalled or the
 // machine slept, so the map starts again from that reading.
 constexpr double kRestartMs = 100.0;
+// After a (re)start the loop follows quickly, then narrows towards its final bandwidth: the
+// first ticks are already in place, and later ones keep the jitter out.
+constexpr double kLockingBandwidthHz = 1.0;
+constexpr double kNarrowingMs = 3000.0;
+// A callback far later or earlier than the callbacks usually are (a thread woken late, a
+// burst) counts for no more than this many times their usual deviation, so that one stray
+// reading does not pull the map away for seconds.
+constexpr double kOutlierDeviations = 3.0;
+constexpr double kDeviationSmoothing = 0.01;
+constexpr double kStartDeviationMs = 2.0;
 }  // namespace
 
 FrameClock::FrameClock(double framesPerSecond, double bandwidthHz)
@@ -19,6 +30,13 @@ FrameClock::FrameClock(double framesPerSecond, double bandwidthHz)
 void FrameClock::Restart(double nowMs) {
     msPerFrame_ = nominalMsPerFrame_;
     bufferStartMs_ = nowMs;
+    restartFrame_ = bufferStart_;
+    deviationMs_ = kStartDeviationMs;
+}
+
+double FrameClock::Bandwidth() const {
+    const double lockedMs = static_cast<double>(bufferStart_ - restartFrame_) * msPerFrame_;
+    return bandwidthHz_ + (kLockingBandwidthHz - bandwidthHz_) * std::exp(-lockedMs / kNarrowingMs);
 }
 
 void FrameClock::OnBuffer(double nowMs, int frames) {
@@ -34,11 +52,14 @@ void FrameClock::OnBuffer(double nowMs, int frames) {
             // Second-order loop: the phase moves by b * error, the frame length by c * error
             // spread over the frames of the buffer just played.
             const double omega =
-                2.0 * std::numbers::pi * bandwidthHz_ * bufferFrames_ * msPerFrame_ / 1000.0;
+                2.0 * std::numbers::pi * Bandwidth() * bufferFrames_ * msPerFrame_ / 1000.0;
             const double b = std::numbers::sqrt2 * omega;
             const double c = omega * omega;
-            bufferStartMs_ = nextStartMs_ + b * error;
-            msPerFrame_ += c * error / bufferFrames_;
+            const double limit = kOutlierDeviations * deviationMs_;
+            const double counted = std::clamp(error, -limit, limit);
+            deviationMs_ += kDeviationSmoothing * (std::abs(error) - deviationMs_);
+            bufferStartMs_ = nextStartMs_ + b * counted;
+            msPerFrame_ += c * counted / bufferFrames_;
         }
     }
     bufferFrames_ = frames;

@@ -9,6 +9,7 @@ namespace sound {
 // the callback's wake-up jitter nor a sound card clock running fast or slow shows in the map.
 class FrameClock {
   public:
+    // `bandwidthHz` is the loop's bandwidth once it has locked on.
     FrameClock(double framesPerSecond, double bandwidthHz);
 
     // The buffer that starts at frame BufferStart() and holds `frames` frames is being filled
@@ -26,15 +27,18 @@ class FrameClock {
 
   private:
     void Restart(double nowMs);
+    double Bandwidth() const;
 
     double nominalMsPerFrame_;
     double bandwidthHz_;
     bool started_ = false;
     std::int64_t bufferStart_ = 0;
+    std::int64_t restartFrame_ = 0;
     int bufferFrames_ = 0;
     double bufferStartMs_ = 0;  // where the map puts BufferStart()
     double nextStartMs_ = 0;    // where it expects the next buffer's start
     double msPerFrame_;
+    double deviationMs_ = 0;  // how far callbacks usually are off the map
 };
 
 }  // namespace sound

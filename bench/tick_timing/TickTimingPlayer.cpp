@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     platform::TickPlayer player;
     player.OpenAsync();
     const double openBy = platform::MonotonicMs() + 5000;
-    while (!player.IsOpen() && platform::MonotonicMs() < openBy) SleepUntilMs(platform::MonotonicMs() + 1);
+    while (!player.IsOpen() && platform::MonotonicMs() < openBy)
+        SleepUntilMs(platform::MonotonicMs() + 1);
     if (!player.IsOpen()) {
         std::fprintf(stderr, "tick_timing_player: no audio device\n");
         return 1;

@@ -1,0 +1,101 @@
+#include "sound/FrameClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CaseName.h"
+#include "ScriptedOutput.h"
+
+namespace {
+
+constexpr double kBandwidthHz = 0.02;
+
+TEST(FrameClockTest, FirstBufferStartsTheMapAtItsReading) {
+    sound::FrameClock clock(48000, kBandwidthHz);
+    clock.OnBuffer(5000.0, 320);
+    EXPECT_EQ(clock.BufferStart(), 0);
+    EXPECT_DOUBLE_EQ(clock.TimeOfFrame(0), 5000.0);
+    EXPECT_DOUBLE_EQ(clock.TimeOfFrame(480), 5010.0);
+    EXPECT_EQ(clock.FrameAt(5010.0), 480);
+}
+
+TEST(FrameClockTest, FrameAtRoundsToTheNearestFrame) {
+    sound::FrameClock clock(48000, kBandwidthHz);
+    clock.OnBuffer(0.0, 320);
+    EXPECT_EQ(clock.FrameAt(clock.TimeOfFrame(100.49)), 100);
+    EXPECT_EQ(clock.FrameAt(clock.TimeOfFrame(100.51)), 101);
+    EXPECT_EQ(clock.FrameAt(clock.TimeOfFrame(-3.2)), -3);
+}
+
+TEST(FrameClockTest, BuffersAdvanceByTheFramesOfTheBufferBefore) {
+    sound::FrameClock clock(48000, kBandwidthHz);
+    const int sizes[] = {320, 100, 512, 7};
+    std::int64_t start = 0;
+    double now = 0;
+    for (int frames : sizes) {
+        clock.OnBuffer(now, frames);
+        EXPECT_EQ(clock.BufferStart(), start);
+        EXPECT_NEAR(clock.TimeOfFrame(static_cast<double>(start)), now, 1e-9);
+        start += frames;
+        now += frames / 48.0;
+    }
+}
+
+TEST(FrameClockTest, StartsAgainAfterAStall) {
+    sound::FrameClock clock(48000, kBandwidthHz);
+    double now = 0;
+    for (int i = 0; i < 100; ++i, now += 320 / 48.0) clock.OnBuffer(now, 320);
+    const double resumed = now + 500.0;
+    clock.OnBuffer(resumed, 320);
+    EXPECT_EQ(clock.BufferStart(), 100 * 320);
+    EXPECT_DOUBLE_EQ(clock.TimeOfFrame(100 * 320), resumed);
+    EXPECT_DOUBLE_EQ(clock.MsPerFrame(), 1000.0 / 48000);
+}
+
+struct Conditions {
+    const char* what;
+    double ppm;
+    double jitterMs;
+    bool bursts;
+    double strayLateMs;
+};
+
+class FrameClockFollowsTheDevice : public ::testing::TestWithParam<Conditions> {};
+
+// After the loop has settled, the map puts each buffer within a fraction of a sample of the
+// instant the device truly plays it, however the callbacks wander around that instant.
+TEST_P(FrameClockFollowsTheDevice, WithinASample) {
+    const Conditions& c = GetParam();
+    ScriptedOutput device;
+    device.ppm = c.ppm;
+    device.jitterMs = c.jitterMs;
+    device.bursts = c.bursts;
+    device.strayLateMs = c.strayLateMs;
+    sound::FrameClock clock(device.framesPerSecond, kBandwidthHz);
+
+    const std::int64_t settle = 60 * 150;  // 60 s of 320-frame buffers
+    double worst = 0;
+    for (std::int64_t buffer = 0; buffer < 2 * settle; ++buffer) {
+        clock.OnBuffer(device.CallbackTime(buffer), device.bufferFrames);
+        if (buffer < settle) continue;
+        const double frame = static_cast<double>(clock.BufferStart()) + 160;
+        worst = std::max(worst, std::abs(clock.TimeOfFrame(frame) - device.TrueTimeOfFrame(frame)));
+    }
+    const double oneSampleMs = 1000.0 / device.framesPerSecond;
+    EXPECT_LT(worst, oneSampleMs) << c.what;
+    EXPECT_NEAR(clock.MsPerFrame() * (1 + c.ppm * 1e-6), oneSampleMs, 5e-6 * oneSampleMs) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, FrameClockFollowsTheDevice,
+    ::testing::Values(Conditions{"steady", 0, 0, false, 0},
+                      Conditions{"jittery callbacks", 0, 0.3, false, 0},
+                      Conditions{"fast sound card", 150, 0, false, 0},
+                      Conditions{"slow sound card, jittery", -150, 0.3, false, 0},
+                      Conditions{"callbacks in pairs", 40, 0.1, true, 0},
+                      Conditions{"now and then one 4 ms late", 0, 0.05, false, 4.0}),
+    [](const auto& info) { return CaseName(info.param.what); });
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+
+// An output device on a scripted clock: its sample clock runs `ppm` parts per million fast
+// (negative: slow) against the program's clock, and each callback wakes up `jitterMs` early or
+// late at random, in bursts of two callbacks back to back, or now and then one callback very late.
+struct ScriptedOutput {
+    double framesPerSecond = 48000;
+    int bufferFrames = 320;
+    double ppm = 0;
+    double jitterMs = 0;
+    bool bursts = false;
+    double strayLateMs = 0;  // now and then one callback this much late
+    int strayEvery = 97;
+    double startMs = 1e6;
+    std::mt19937 random{7};
+
+    // The program-clock instant at which frame `frame` is truly played.
+    double TrueTimeOfFrame(double frame) const {
+        return startMs + frame * 1000.0 / (framesPerSecond * (1 + ppm * 1e-6));
+    }
+    // When the callback for buffer number `buffer` runs.
+    double CallbackTime(std::int64_t buffer) {
+        double late = std::uniform_real_distribution<double>(-jitterMs, jitterMs)(random);
+        if (strayLateMs != 0 && buffer % strayEvery == 0) late += strayLateMs;
+        if (bursts)
+            late += (buffer % 2 == 0 ? 0.5 : -0.5) * 1000.0 * bufferFrames / framesPerSecond;
+        return TrueTimeOfFrame(static_cast<double>(buffer) * bufferFrames) + late;
+    }
+};

@@ -1,0 +1,200 @@
+#include "sound/TickMixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "CaseName.h"
+#include "ScriptedOutput.h"
+
+namespace {
+
+constexpr double kBandwidthHz = 0.02;
+
+// A mono 16-bit output on a scripted clock that keeps everything the mixer played.
+class FakeOutput {
+  public:
+    explicit FakeOutput(ScriptedOutput device = {})
+        : device_(device), mixer_(2, 0, device.framesPerSecond, kBandwidthHz) {}
+
+    void RunBuffers(int count) {
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(device_.bufferFrames) * 2);
+        for (int i = 0; i < count; ++i, ++buffers_) {
+            mixer_.Render(buffer.data(), device_.bufferFrames, device_.CallbackTime(buffers_));
+            const std::size_t old = played.size();
+            played.resize(old + device_.bufferFrames);
+            std::memcpy(played.data() + old, buffer.data(), buffer.size());
+        }
+    }
+    // Runs until the frame `frame` has been played.
+    void RunThrough(std::int64_t frame) {
+        while (static_cast<std::int64_t>(played.size()) <= frame) RunBuffers(1);
+    }
+    void Schedule(const std::vector<std::int16_t>& samples, double startMs) {
+        auto tick = std::make_unique<sound::Tick>();
+        tick->pcm.resize(samples.size() * 2);
+        std::memcpy(tick->pcm.data(), samples.data(), tick->pcm.size());
+        tick->startMs = startMs;
+        mixer_.Schedule(std::move(tick));
+    }
+    const sound::FrameClock& Clock() const { return mixer_.Clock(); }
+    std::int64_t NextBufferStart() const { return static_cast<std::int64_t>(played.size()); }
+
+    std::vector<std::int16_t> played;
+
+  private:
+    ScriptedOutput device_;
+    sound::TickMixer mixer_;
+    std::int64_t buffers_ = 0;
+};
+
+// Samples 1, 2, 3, ...: every frame of a tick tells where in the tick it came from.
+std::vector<std::int16_t> Ramp(int length, int from = 1) {
+    std::vector<std::int16_t> samples(length);
+    for (int i = 0; i < length; ++i) samples[i] = static_cast<std::int16_t>(from + i);
+    return samples;
+}
+
+// Index of the first non-silent frame at or after `from`, or -1.
+std::int64_t FirstSound(const std::vector<std::int16_t>& played, std::int64_t from = 0) {
+    for (std::int64_t i = from; i < static_cast<std::int64_t>(played.size()); ++i)
+        if (played[i] != 0) return i;
+    return -1;
+}
+
+class TickPlacement : public ::testing::TestWithParam<int> {};
+
+// A tick due inside a later buffer starts exactly at its frame, at any offset in the buffer,
+// and carries on into the next buffer where it is longer than what is left.
+TEST_P(TickPlacement, StartsAtItsOwnFrameInsideTheBuffer) {
+    FakeOutput output;
+    output.RunBuffers(3);
+    const std::int64_t target = output.NextBufferStart() + 2 * 320 + GetParam();
+    output.Schedule(Ramp(400), output.Clock().TimeOfFrame(static_cast<double>(target)));
+    output.RunThrough(target + 400);
+    ASSERT_EQ(FirstSound(output.played), target);
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(output.played[target + i], i + 1) << i;
+    EXPECT_EQ(output.played[target + 400], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, TickPlacement, ::testing::Values(0, 1, 159, 318, 319));
+
+TEST(TickMixerTest, ALateTickStartsAtTheStartOfTheNextBuffer) {
+    FakeOutput output;
+    output.RunBuffers(10);
+    const std::int64_t next = output.NextBufferStart();
+    output.Schedule(Ramp(50), output.Clock().TimeOfFrame(static_cast<double>(next - 1000)));
+    output.RunBuffers(1);
+    EXPECT_EQ(FirstSound(output.played), next);
+    EXPECT_EQ(output.played[next], 1);
+}
+
+TEST(TickMixerTest, SilenceUntilTheFirstTickAndAfterItEnds) {
+    FakeOutput output;
+    output.RunBuffers(4);
+    EXPECT_EQ(FirstSound(output.played), -1);
+    output.Schedule(Ramp(10), 0);
+    output.RunBuffers(4);
+    const std::int64_t start = FirstSound(output.played);
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(FirstSound(output.played, start + 10), -1);
+}
+
+TEST(TickMixerTest, ANewTickCutsOffThePlayingOneAtItsOwnFrame) {
+    FakeOutput output;
+    output.RunBuffers(2);
+    const std::int64_t first = output.NextBufferStart() + 320 + 5;
+    output.Schedule(Ramp(2000), output.Clock().TimeOfFrame(static_cast<double>(first)));
+    output.RunThrough(first + 100);
+    const std::int64_t second = output.NextBufferStart() + 320 + 77;
+    output.Schedule(Ramp(30, -100), output.Clock().TimeOfFrame(static_cast<double>(second)));
+    output.RunThrough(second + 2000);
+
+    for (std::int64_t i = first; i < second; ++i) ASSERT_EQ(output.played[i], i - first + 1);
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(output.played[second + i], -100 + i);
+    EXPECT_EQ(FirstSound(output.played, second + 30), -1);
+}
+
+TEST(TickMixerTest, ATickHandedOverBeforeTheLastOneStartedReplacesIt) {
+    FakeOutput output;
+    output.RunBuffers(2);
+    const double later =
+        output.Clock().TimeOfFrame(static_cast<double>(output.NextBufferStart() + 1000));
+    output.Schedule(Ramp(10, 500), later);
+    output.RunBuffers(1);
+    output.Schedule(Ramp(10, 900), later + 1.0);
+    output.RunBuffers(10);
+    const std::int64_t start = FirstSound(output.played);
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(output.played[start], 900);
+    EXPECT_EQ(FirstSound(output.played, start + 10), -1);
+}
+
+TEST(TickMixerTest, FillsSilenceWithTheOutputsSilenceValue) {
+    sound::TickMixer mixer(1, 0x80, 48000, kBandwidthHz);
+    std::vector<std::uint8_t> buffer(64, 0x11);
+    mixer.Render(buffer.data(), 64, 0.0);
+    EXPECT_EQ(buffer, std::vector<std::uint8_t>(64, 0x80));
+}
+
+struct BeatRun {
+    const char* what;
+    double ppm;
+    double jitterMs;
+    double beatMs;
+};
+
+class BeatSpacing : public ::testing::TestWithParam<BeatRun> {};
+
+// Ticks handed over with their exact instants, a little after each instant as the beat loop
+// does, land a fixed time after it: every interval within one frame of the beat.
+TEST_P(BeatSpacing, IntervalsAreTheBeatToTheFrame) {
+    const BeatRun& run = GetParam();
+    ScriptedOutput device;
+    device.ppm = run.ppm;
+    device.jitterMs = run.jitterMs;
+    FakeOutput output(device);
+    const double latencyMs = 320 / 48.0 + 3.0;
+    output.RunBuffers(150 * 10);  // the device has been open a while before START
+
+    std::vector<std::int64_t> starts;
+    double instant = device.TrueTimeOfFrame(static_cast<double>(output.NextBufferStart()));
+    for (int beat = 0; beat < 120; ++beat) {
+        instant += run.beatMs;
+        // The beat loop reports the crossing up to a millisecond after it.
+        while (device.TrueTimeOfFrame(static_cast<double>(output.NextBufferStart())) <
+               instant + 1.0)
+            output.RunBuffers(1);
+        const std::int64_t from = output.NextBufferStart();
+        output.Schedule(Ramp(100), instant + latencyMs);
+        output.RunBuffers(4);
+        starts.push_back(FirstSound(output.played, from));
+        ASSERT_GE(starts.back(), 0);
+        // Where the device truly plays the tick: a fixed latency after its instant.
+        EXPECT_NEAR(device.TrueTimeOfFrame(static_cast<double>(starts.back())) - instant, latencyMs,
+                    0.5 / 48 + 0.01)
+            << run.what << " beat " << beat;
+    }
+    // Rounding to whole frames alone makes intervals differ by up to a frame.
+    const double beatFrames = run.beatMs * 48.0 * (1 + run.ppm * 1e-6);
+    double sumSquares = 0;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const double off = static_cast<double>(starts[i] - starts[i - 1]) - beatFrames;
+        EXPECT_LE(std::abs(off), 1.5) << run.what << " interval " << i;
+        sumSquares += off * off;
+    }
+    EXPECT_LE(std::sqrt(sumSquares / (starts.size() - 1)), 1.0) << run.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BeatSpacing,
+    ::testing::Values(BeatRun{"120 BPM, ideal device", 0, 0, 499.618},
+                      BeatRun{"120 BPM, jittery fast device", 120, 0.3, 499.618},
+                      BeatRun{"275 BPM, jittery slow device", -80, 0.3, 218.18},
+                      BeatRun{"22 BPM, jittery device", 30, 0.3, 2727.0}),
+    [](const auto& info) { return CaseName(info.param.what); });
+
+}  // namespace

@@ -1,0 +1,293 @@
+#include "platform/TickPlayer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CaseName.h"
+#include "SoundFiles.h"
+#include "platform/MonotonicClock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+double Now() { return platform::MonotonicMs(); }
+
+// Waits for `done` to hold, for at most `seconds`.
+template <typename Done>
+bool WaitFor(Done done, double seconds = 5) {
+    const double until = platform::MonotonicMs() + seconds * 1000;
+    while (!done()) {
+        if (platform::MonotonicMs() > until) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// The real player on SDL's disk driver, which writes every frame it plays to a file.
+class DiskPlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+        player.OpenAsync();
+        ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+    }
+    void TearDown() override {
+        player.Close();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    // Stereo 16-bit frames written so far.
+    std::int64_t FramesOut() const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(output_, ec);
+        return ec ? 0 : static_cast<std::int64_t>(size / 4);
+    }
+    // Lets the device play on until `frames` more frames are out.
+    void PlayOn(std::int64_t frames) {
+        const std::int64_t until = FramesOut() + frames;
+        ASSERT_TRUE(WaitFor([&] { return FramesOut() >= until; }));
+    }
+    // Left channel of everything written so far.
+    std::vector<std::int16_t> Left() const {
+        std::ifstream file(output_, std::ios::binary);
+        std::vector<std::int16_t> left;
+        for (std::int16_t frame[2]; file.read(reinterpret_cast<char*>(frame), sizeof frame);)
+            left.push_back(frame[0]);
+        return left;
+    }
+    // A steady 16-bit mono sound of `frames` frames at `level`.
+    std::string Sound(const std::string& name, double level, int frames) {
+        return folder.Write(name, SteadyWav({}, {level}, frames));
+    }
+
+    TempFolder folder;
+    platform::TickPlayer player;
+
+  private:
+    std::string output_ = folder.Path() + "out.raw";
+};
+
+// Runs of equal non-silent samples: where each sound starts, its level and length.
+struct Run {
+    std::int64_t start;
+    std::int16_t level;
+    std::int64_t length;
+};
+std::vector<Run> Runs(const std::vector<std::int16_t>& left) {
+    std::vector<Run> runs;
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(left.size()); ++i) {
+        if (left[i] == 0) continue;
+        if (!runs.empty() && runs.back().level == left[i] &&
+            runs.back().start + runs.back().length == i)
+            ++runs.back().length;
+        else
+            runs.push_back({i, left[i], 1});
+    }
+    return runs;
+}
+
+TEST_F(DiskPlayerTest, PlaysATickOnceAndThenSilence) {
+    player.Play(Sound("a.wav", 0.25, 480), Now());
+    PlayOn(4800);
+    const auto runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].level, 8192);
+    EXPECT_EQ(runs[0].length, 480);
+}
+
+TEST_F(DiskPlayerTest, ANewPlayCutsOffTheSoundPlaying) {
+    player.Play(Sound("long.wav", 0.5, 48000), Now());
+    ASSERT_TRUE(WaitFor([&] { return !Runs(Left()).empty(); }));
+    player.Play(Sound("short.wav", -0.25, 480), Now());
+    PlayOn(4800);
+    const auto runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].level, 16384);
+    EXPECT_LT(runs[0].length, 48000);
+    EXPECT_EQ(runs[1].start, runs[0].start + runs[0].length);
+    EXPECT_EQ(runs[1].level, -8192);
+    EXPECT_EQ(runs[1].length, 480);
+}
+
+// A tick goes to the frame its instant maps to, not to the next buffer after the call.
+TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
+    // The disk driver paces itself with a sleep per buffer, so its frames run slower than the
+    // clock; the player follows that, and so does this test.
+    const double rateFrom = Now();
+    const std::int64_t framesFrom = FramesOut();
+    std::this_thread::sleep_for(1s);  // the frame clock locks on, as before a first START
+    const double first = Now();
+    player.Play(Sound("a.wav", 0.25, 100), first);
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + 83ms);
+    player.Play(Sound("b.wav", -0.25, 100), first + 87.5);
+    PlayOn(9600);
+    const double framesPerMs = static_cast<double>(FramesOut() - framesFrom) / (Now() - rateFrom);
+    const auto runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 2u);
+    // A tick started at the next buffer instead would be up to 480 frames off.
+    EXPECT_NEAR(static_cast<double>(runs[1].start - runs[0].start), 87.5 * framesPerMs, 48);
+}
+
+TEST_F(DiskPlayerTest, PlayBeforeOpenIsSilence) {
+    platform::TickPlayer unopened;
+    unopened.Play(Sound("a.wav", 0.25, 480), Now());
+    EXPECT_FALSE(unopened.IsOpen());
+    unopened.Close();
+    unopened.Close();
+}
+
+struct FileCase {
+    const char* what;
+    const char* name;
+    std::function<std::vector<unsigned char>()> bytes;  // nullptr: no such file
+    std::int64_t soundFrames;                           // 0: silence
+};
+
+class DiskPlayerFiles : public DiskPlayerTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(DiskPlayerFiles, PlayOrStaySilentWithoutHarm) {
+    const FileCase& c = GetParam();
+    std::string path = folder.Path() + c.name;
+    if (c.bytes) folder.Write(c.name, c.bytes());
+    if (std::string(c.name) == "dir.wav") std::filesystem::create_directory(path);
+    player.Play(path, Now());
+    PlayOn(4800);
+    std::int64_t sounding = 0;
+    for (std::int16_t s : Left()) sounding += s != 0;
+    EXPECT_EQ(sounding, c.soundFrames) << c.what;
+    EXPECT_TRUE(player.IsOpen()) << c.what;
+}
+
+std::vector<unsigned char> Cut(std::vector<unsigned char> bytes, std::size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DiskPlayerFiles,
+    ::testing::Values(FileCase{"missing", "none.wav", nullptr, 0},
+                      FileCase{"a directory", "dir.wav", nullptr, 0},
+                      FileCase{"truncated to 40 bytes", "t.wav",
+                               [] { return Cut(SteadyWav({}, {0.5}, 480), 40); }, 0},
+                      FileCase{"garbage", "g.wav",
+                               [] { return std::vector<unsigned char>(500, 0x5a); }, 0},
+                      FileCase{"8-bit mono", "u8.wav",
+                               [] {
+                                   return SteadyWav({1, 48000, 8}, {0.5}, 480);
+                               },
+                               480},
+                      FileCase{"16-bit stereo", "s16.wav",
+                               [] {
+                                   return SteadyWav({2, 48000, 16}, {0.5, 0.5}, 480);
+                               },
+                               480},
+                      FileCase{"24-bit mono", "s24.wav",
+                               [] {
+                                   return SteadyWav({1, 48000, 24}, {0.5}, 480);
+                               },
+                               480},
+                      FileCase{"32-bit float stereo", "f32.wav",
+                               [] {
+                                   return SteadyWav({2, 48000, 32, true}, {0.5, 0.5}, 480);
+                               },
+                               480}),
+    [](const auto& info) { return CaseName(info.param.what); });
+
+struct DriverCase {
+    const char* what;
+    const char* driver;
+    const char* server;
+};
+
+class NoDeviceTest : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(NoDeviceTest, TheProgramRunsSilent) {
+    const DriverCase& c = GetParam();
+    TempFolder folder;
+    const std::string sound = folder.Write("a.wav", SteadyWav({}, {0.5}, 480));
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    setenv("PULSE_SERVER", c.server, 1);
+    platform::TickPlayer player;
+    player.OpenAsync();
+    player.Play(sound, Now());
+    player.Close();  // waits for the opening to give up
+    EXPECT_FALSE(player.IsOpen()) << c.what;
+    player.Play(sound, Now());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("PULSE_SERVER");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, NoDeviceTest,
+                         ::testing::Values(DriverCase{"no such driver", "nosuchdriver", ""},
+                                           DriverCase{"no sound server", "pulseaudio",
+                                                      "unix:/nonexistent/native"}),
+                         [](const auto& info) { return CaseName(info.param.what); });
+
+// A sound server of our own that the test can take away mid-run.
+class LostServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v pulseaudio >/dev/null") != 0) GTEST_SKIP() << "no pulseaudio";
+        const std::string dir = folder.Path();
+        folder.Write("server.pa", Text("load-module module-null-sink sink_name=lost rate=48000\n"
+                                       "load-module module-native-protocol-unix socket=" +
+                                       dir + "native auth-anonymous=1\n"));
+        setenv("PULSE_RUNTIME_PATH", (dir + "pulse").c_str(), 1);
+        setenv("PULSE_STATE_PATH", (dir + "pulse").c_str(), 1);
+        setenv("PULSE_SERVER", ("unix:" + dir + "native").c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        const std::string start =
+            "pulseaudio -n -F " + dir + "server.pa --daemonize=no " +
+            "--exit-idle-time=-1 --use-pid-file=no >/dev/null 2>&1 & echo $! > " + dir + "pid";
+        ASSERT_EQ(std::system(start.c_str()), 0);
+        std::ifstream(dir + "pid") >> server_;
+        ASSERT_GT(server_, 0);
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir + "native"); }));
+    }
+    void TearDown() override {
+        if (server_ > 0) ::kill(server_, SIGKILL);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("PULSE_SERVER");
+    }
+    static std::vector<unsigned char> Text(const std::string& text) {
+        return {text.begin(), text.end()};
+    }
+
+    TempFolder folder;
+    pid_t server_ = 0;
+};
+
+TEST_F(LostServerTest, TheDeviceLostMidRunIsSilenceAndNothingElse) {
+    const std::string sound = folder.Write("a.wav", SteadyWav({}, {0.5}, 4800));
+    platform::TickPlayer player;
+    player.OpenAsync();
+    ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+    player.Play(sound, Now());
+    std::this_thread::sleep_for(50ms);
+
+    ASSERT_EQ(::kill(server_, SIGKILL), 0);
+    server_ = 0;
+    // Beats go on while the player notices; each call returns, and then it stays silent.
+    EXPECT_TRUE(WaitFor([&] {
+        player.Play(sound, Now());
+        return !player.IsOpen();
+    }));
+    player.Play(sound, Now());
+    player.Close();
+}
+
+}  // namespace
