@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Checks the program as `cmake --install` and cpack hand it to a user.
+# Usage: install_checks.sh files|start|packages <build dir> <version>
+# $CMAKE and $CPACK name the tools of the build; they default to those on the PATH.
+set -euo pipefail
+
+mode=$1 build=$2 version=$3
+cmake=${CMAKE:-cmake} cpack=${CPACK:-cpack}
+work=$(mktemp -d "${TMPDIR:-/tmp}/ruravove-install.XXXXXX")
+pids=()
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+install_into() {
+  "$cmake" --install "$build" --prefix "$1" >"$work/install.log" ||
+    { cat "$work/install.log"; fail "cmake --install into $1"; }
+}
+
+check_files() {
+  local prefix=$work/prefix
+  install_into "$prefix"
+  local folder=$prefix/lib/ruravove
+  [ -x "$folder/ruravove" ] || fail "no executable in $folder"
+  [ "$(readlink "$prefix/bin/ruravove")" = ../lib/ruravove/ruravove ] ||
+    fail "bin/ruravove is not the relative link ../lib/ruravove/ruravove"
+  local wav
+  for wav in "$build"/*.wav; do
+    cmp -s "$wav" "$folder/${wav##*/}" || fail "${wav##*/} is not installed beside the program"
+  done
+  local size
+  for size in 16x16 32x32 128x128; do
+    [ -s "$prefix/share/icons/hicolor/$size/apps/ruravove.png" ] || fail "no $size icon"
+  done
+
+  # The menu entry must start the command and show the icon that the same install put in place.
+  local desktop=$prefix/share/applications/ruravove.desktop
+  desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
+  local exec icon
+  exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [ -x "$prefix/bin/$exec" ] || fail "Exec=$exec is not installed in bin/"
+  [ -s "$prefix/share/icons/hicolor/32x32/apps/$icon.png" ] || fail "Icon=$icon is not installed"
+
+  # validate-tree also checks that the metadata's launchable names the installed menu entry.
+  appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree $prefix"
+  grep -q "<release version=\"$version\"" "$prefix"/share/metainfo/*.metainfo.xml ||
+    fail "the AppStream metadata has no release $version"
+}
+
+le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"; }
+le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16)); }
+
+# A tenth of a second of 16-bit stereo at 48000 Hz, the output's own format, so its samples
+# reach the output unchanged. They are the text "90" over and over: 0x3039 in every channel,
+# a level that no other sound holds for long.
+write_marked_wav() {
+  local bytes=19200
+  {
+    printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '
+    le32 16; le16 1; le16 2; le32 48000; le32 192000; le16 4; le16 16
+    printf 'data'; le32 $bytes
+    head -c $bytes < <(yes 90 | tr -d '\n')
+  } >"$1"
+}
+
+# An X server of our own; the numbers start high to stay clear of displays others fix.
+start_display() {
+  local n pid
+  for n in $(seq 170 199); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    : >"$work/display"
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 3>"$work/display" \
+      2>>"$work/xvfb.log" &
+    pid=$!
+    while [ ! -s "$work/display" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+    if [ -s "$work/display" ]; then
+      pids+=("$pid")
+      export DISPLAY=":$n"
+      return
+    fi
+    wait "$pid" || true
+  done
+  cat "$work/xvfb.log"
+  fail "no X display could be started"
+}
+
+wait_for_window() {
+  local i window
+  for i in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name "Velkor's Ruravove" 2>/dev/null | head -n 1) || true
+    if [ -n "$window" ]; then
+      echo "$window"
+      return
+    fi
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$work/program.log" >&2
+  fail "the installed program showed no window"
+}
+
+# The program started by its command name through the link must list the sounds of the
+# installed folder: an extra Zzz.wav there sorts last, so walking the sound list to its end
+# selects Zzz, and the first beat after START plays Zzz's marked samples.
+check_start() {
+  local prefix=$work/prefix
+  install_into "$prefix"
+  local folder=$prefix/lib/ruravove
+  write_marked_wav "$folder/Zzz.wav"
+  start_display
+  mkdir -m 700 "$work/runtime"
+  (
+    cd /
+    export PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
+      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime"
+    exec ruravove
+  ) >"$work/program.log" 2>&1 &
+  pids+=("$!")
+  local window
+  window=$(wait_for_window)
+  sleep 0.5
+
+  # The sound box holds "Klack" and no selection; each Down selects the next item.
+  local downs=() file
+  for file in "$folder"/*; do downs+=(Down); done
+  xdotool mousemove --window "$window" 240 17 click 1
+  xdotool key --delay 50 "${downs[@]}"
+  xdotool mousemove --window "$window" 106 436 click 1
+
+  local mark i
+  mark=$(printf '90%.0s' $(seq 500))
+  for i in $(seq 200); do
+    LC_ALL=C grep -qaF "$mark" "$work/output.raw" 2>/dev/null && return
+    sleep 0.1
+  done
+  cat "$work/program.log" >&2
+  fail "the last item of the sound list did not play the installed Zzz.wav"
+}
+
+check_packages() {
+  local generator
+  for generator in DEB TGZ; do
+    "$cpack" -G "$generator" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" ||
+      { cat "$work/cpack.log"; fail "cpack -G $generator"; }
+  done
+
+  local deb=$work/ruravove_${version}_$(dpkg --print-architecture).deb
+  [ -f "$deb" ] || fail "no ${deb##*/}"
+  dpkg-deb --info "$deb"
+  local depends package
+  depends=$(dpkg-deb --field "$deb" Depends)
+  for package in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 fonts-liberation; do
+    grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package"
+  done
+  local listing entry
+  listing=$(dpkg-deb -c "$deb")
+  for entry in ./usr/lib/ruravove/ruravove ./usr/lib/ruravove/Klack.wav \
+    "./usr/bin/ruravove -> ../lib/ruravove/ruravove" ./usr/share/applications/ruravove.desktop \
+    ./usr/share/icons/hicolor/16x16/apps/ruravove.png ./usr/share/metainfo/io.github.velkor.ruravove.metainfo.xml; do
+    grep -qF " $entry" <<<"$listing" || fail "the package lacks $entry"
+  done
+
+  # The archive is one folder that holds the program and its sounds side by side.
+  local archive top
+  archive=$(echo "$work"/ruravove-"$version"-linux-*.tar.gz)
+  [ -f "$archive" ] || fail "no portable archive"
+  listing=$(tar -tzf "$archive")
+  top=$(cut -d/ -f1 <<<"$listing" | sort -u)
+  [ "$(wc -l <<<"$top")" -eq 1 ] || fail "the archive holds more than one folder: $top"
+  for entry in ruravove Klack.wav; do
+    grep -qx "$top/$entry" <<<"$listing" || fail "the archive's folder lacks $entry"
+  done
+}
+
+case $mode in
+  files) check_files ;;
+  start) check_start ;;
+  packages) check_packages ;;
+  *) fail "unknown check $mode" ;;
+esac
