@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the program as `cmake --install` and cpack hand it to a user.
-# Usage: install_checks.sh files|start|packages <build dir> <version>
+# Usage: install_checks.sh files|start|packages <build dir> <version> <source dir>
 # $CMAKE and $CPACK name the tools of the build; they default to those on the PATH.
 set -euo pipefail
 
-mode=$1 build=$2 version=$3
+mode=$1 build=$2 version=$3 source=$4
 cmake=${CMAKE:-cmake} cpack=${CPACK:-cpack}
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruravove-install.XXXXXX")
 pids=()
@@ -34,7 +34,7 @@ check_files() {
   [ "$(readlink "$prefix/bin/ruravove")" = ../lib/ruravove/ruravove ] ||
     fail "bin/ruravove is not the relative link ../lib/ruravove/ruravove"
   local wav
-  for wav in "$build"/*.wav; do
+  for wav in "$source"/sound/ticks/*.wav; do
     cmp -s "$wav" "$folder/${wav##*/}" || fail "${wav##*/} is not installed beside the program"
   done
   local size
