@@ -57,7 +57,7 @@ check_files() {
     fail "the AppStream metadata has no release $version"
 }
 
-le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"; }
+le16() { printf '%b' "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"; }
 le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16)); }
 
 # A tenth of a second of 16-bit stereo at 48000 Hz, the output's own format, so its samples
@@ -95,8 +95,8 @@ start_display() {
 }
 
 wait_for_window() {
-  local i window
-  for i in $(seq 200); do
+  local _ window
+  for _ in $(seq 200); do
     window=$(xdotool search --onlyvisible --name "Velkor's Ruravove" 2>/dev/null | head -n 1) || true
     if [ -n "$window" ]; then
       echo "$window"
@@ -130,16 +130,17 @@ check_start() {
   window=$(wait_for_window)
   sleep 0.5
 
-  # The sound box holds "Klack" and no selection; each Down selects the next item.
-  local downs=() file
-  for file in "$folder"/*; do downs+=(Down); done
+  # The sound box holds "Klack" and no selection; each Down selects the next item. The clicks
+  # go to the sound box's text field and to START, in the window's own pixels.
+  local downs=() _
+  for _ in "$folder"/*; do downs+=(Down); done
   xdotool mousemove --window "$window" 240 17 click 1
   xdotool key --delay 50 "${downs[@]}"
   xdotool mousemove --window "$window" 106 436 click 1
 
-  local mark i
+  local mark _
   mark=$(printf '90%.0s' $(seq 500))
-  for i in $(seq 200); do
+  for _ in $(seq 200); do
     LC_ALL=C grep -qaF "$mark" "$work/output.raw" 2>/dev/null && return
     sleep 0.1
   done
@@ -154,7 +155,8 @@ check_packages() {
       { cat "$work/cpack.log"; fail "cpack -G $generator"; }
   done
 
-  local deb=$work/ruravove_${version}_$(dpkg --print-architecture).deb
+  local deb
+  deb=$work/ruravove_${version}_$(dpkg --print-architecture).deb
   [ -f "$deb" ] || fail "no ${deb##*/}"
   dpkg-deb --info "$deb"
   local depends package
