@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-wine fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils imagemagick
-  desktop-file-utils appstream
+  desktop-file-utils appstream dpkg-dev file
   fonts-urw-base35
 )
 
