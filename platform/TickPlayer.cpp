@@ -15,8 +15,10 @@ namespace platform {
 namespace {
 
 // Each tick is placed inside its buffer, so the buffer need not be tiny to keep ticks on
-// time: 320 frames (6.7 ms) keep the sound server's work low and the latency short.
-constexpr int kBufferFrames = 480;
+// time. SDL's PulseAudio backend gives the server a buffer of the same size, and a stream
+// that runs dry shifts every later tick: at 480 frames (10 ms) that happened every 15 s or
+// so on an idle machine, at 720 (15 ms) not once in a minute, idle or loaded.
+constexpr int kBufferFrames = 720;
 // Time the beat loop may take to report a crossing after its instant (one pass, about 1 ms)
 // plus the callback's wake-up jitter. With one buffer on top, every tick is in hand before
 // the buffer that holds its first frame is filled.

@@ -20,6 +20,10 @@ constexpr double kNarrowingMs = 3000.0;
 constexpr double kOutlierDeviations = 3.0;
 constexpr double kDeviationSmoothing = 0.01;
 constexpr double kStartDeviationMs = 2.0;
+// So many stray callbacks in a row, all late or all early, are no jitter: the stream's
+// timeline has moved (the server ran out of data and played silence, or dropped some), so
+// the map moves with it at once instead of creeping after it for many seconds.
+constexpr int kStepCallbacks = 8;
 }  // namespace
 
 FrameClock::FrameClock(double framesPerSecond, double bandwidthHz)
@@ -32,6 +36,21 @@ void FrameClock::Restart(double nowMs) {
     bufferStartMs_ = nowMs;
     restartFrame_ = bufferStart_;
     deviationMs_ = kStartDeviationMs;
+}
+
+bool FrameClock::StrayRunEnds(double error, double limit) {
+    const int direction = error > limit ? 1 : error < -limit ? -1 : 0;
+    if (direction == 0 || direction * strayRun_ < 0) {
+        strayRun_ = 0;
+        strayShiftMs_ = 0;
+    }
+    if (direction == 0) return false;
+    strayRun_ += direction;
+    const int count = std::abs(strayRun_);
+    strayShiftMs_ += (error - strayShiftMs_) / count;  // mean error of the run
+    if (count < kStepCallbacks) return false;
+    strayRun_ = 0;
+    return true;
 }
 
 double FrameClock::Bandwidth() const {
@@ -60,6 +79,7 @@ void FrameClock::OnBuffer(double nowMs, int frames) {
             deviationMs_ += kDeviationSmoothing * (std::abs(error) - deviationMs_);
             bufferStartMs_ = nextStartMs_ + b * counted;
             msPerFrame_ += c * counted / bufferFrames_;
+            if (StrayRunEnds(error, limit)) bufferStartMs_ = nextStartMs_ + strayShiftMs_;
         }
     }
     bufferFrames_ = frames;

@@ -28,6 +28,9 @@ class FrameClock {
   private:
     void Restart(double nowMs);
     double Bandwidth() const;
+    // Counts callbacks off the map beyond `limit`; true when a run of them shows that the
+    // timeline moved, by strayShiftMs_.
+    bool StrayRunEnds(double error, double limit);
 
     double nominalMsPerFrame_;
     double bandwidthHz_;
@@ -39,6 +42,8 @@ class FrameClock {
     double nextStartMs_ = 0;    // where it expects the next buffer's start
     double msPerFrame_;
     double deviationMs_ = 0;  // how far callbacks usually are off the map
+    int strayRun_ = 0;        // stray callbacks in a row: > 0 late, < 0 early
+    double strayShiftMs_ = 0;
 };
 
 }  // namespace sound

@@ -7,7 +7,8 @@
 #   bench/tick_timing/run.sh program BUILD_DIR [SECONDS] [--load]
 #       the program itself under Xvfb, START clicked by xdotool; gives the intervals and CPU.
 #
-# --load keeps every core busy with another process meanwhile. Needs pulseaudio,
+# --load keeps every core busy with another process meanwhile. With KEEP=DIR the recording,
+# the instants and the onsets found are left in DIR. Needs pulseaudio,
 # pulseaudio-utils and python3; the program mode also xvfb and xdotool.
 set -euo pipefail
 
@@ -35,7 +36,7 @@ set-default-sink ticks
 load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
 PA
 pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --log-target=file:"$work/pulse.log" &
+    --log-level=debug --log-target=file:"$work/pulse.log" &
 server=$!
 pids+=("$server")
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
@@ -45,14 +46,14 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 if [[ $load == --load ]]; then
     for _ in $(seq "$(nproc)"); do
-        timeout $((seconds + 30)) sh -c 'while :; do :; done' &
+        timeout $((seconds + 40)) sh -c 'while :; do :; done' &
         pids+=("$!")
     done
 fi
 
 if [[ $mode == player ]]; then
     "$build/bench/tick_timing/tick_timing_player" "$build/Klack.wav" "$beat_ms" \
-        $((seconds + 6)) "$work/instants.txt" &
+        $((seconds + 16)) "$work/instants.txt" &
     client=$!
 else
     command -v Xvfb xdotool >/dev/null
@@ -70,17 +71,22 @@ pids+=("$client")
 for _ in $(seq 100); do [[ -n $(pactl list short sink-inputs) ]] && break; sleep 0.1; done
 if [[ $mode == program ]]; then
     window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
-    # START sits at these window coordinates; override with START_X / START_Y.
-    xdotool mousemove --window "$window" "${START_X:-120}" "${START_Y:-420}" click 1
+    # The middle of START in window coordinates; override with START_X / START_Y.
+    xdotool mousemove --window "$window" "${START_X:-106}" "${START_Y:-436}" click 1
 fi
 sleep 4
 
-server_before=$(cpu_ticks "$server")
-client_before=$(cpu_ticks "$client")
-first_frame_ms=$(python3 "$here/record_monitor.py" ticks.monitor "$seconds" "$work/ticks.wav")
-server_after=$(cpu_ticks "$server")
-client_after=$(cpu_ticks "$client")
+# CPU of the server and the client over 10 s without the recorder, then while recording.
 hz=$(getconf CLK_TCK)
+percent() { awk -v a="$2" -v b="$1" -v hz="$hz" -v t="$3" 'BEGIN { printf "%.2f", 100 * (a - b) / hz / t }'; }
+server_0=$(cpu_ticks "$server")
+client_0=$(cpu_ticks "$client")
+sleep 10
+server_1=$(cpu_ticks "$server")
+client_1=$(cpu_ticks "$client")
+first_frame_ms=$(python3 "$here/record_monitor.py" ticks.monitor "$seconds" "$work/ticks.wav")
+server_2=$(cpu_ticks "$server")
+client_2=$(cpu_ticks "$client")
 
 echo "mode $mode${load:+ $load}, $seconds s recorded from the null sink's monitor at 48 kHz"
 args=(--beat-ms "$beat_ms")
@@ -88,8 +94,15 @@ if [[ $mode == player ]]; then
     wait "$client" || true
     args+=(--instants "$work/instants.txt" --first-frame-ms "$first_frame_ms")
 fi
-python3 "$here/tick_onsets.py" "$work/ticks.wav" "${args[@]}"
-awk -v s="$server_after" -v b="$server_before" -v hz="$hz" -v t="$seconds" \
-    'BEGIN { printf "server_cpu_percent %.2f\n", 100 * (s - b) / hz / t }'
-awk -v s="$client_after" -v b="$client_before" -v hz="$hz" -v t="$seconds" \
-    'BEGIN { printf "client_cpu_percent %.2f\n", 100 * (s - b) / hz / t }'
+python3 "$here/tick_onsets.py" "$work/ticks.wav" "${args[@]}" --onsets "$work/onsets.txt"
+if [[ -n ${KEEP:-} ]]; then
+    mkdir -p "$KEEP"
+    cp "$work"/ticks.wav "$work"/onsets.txt "$work"/pulse.log "$KEEP"/
+    [[ -f $work/instants.txt ]] && cp "$work/instants.txt" "$KEEP"/
+    echo "$first_frame_ms" > "$KEEP/first_frame_ms.txt"
+fi
+echo "server_underruns $(grep -c 'Implicit underrun\|Underrun on' "$work/pulse.log" || true)"
+echo "server_cpu_percent $(percent "$server_0" "$server_1" 10)"
+echo "client_cpu_percent $(percent "$client_0" "$client_1" 10)"
+echo "server_cpu_percent_while_recording $(percent "$server_1" "$server_2" "$seconds")"
+echo "client_cpu_percent_while_recording $(percent "$client_1" "$client_2" "$seconds")"

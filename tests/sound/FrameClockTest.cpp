@@ -60,6 +60,7 @@ struct Conditions {
     double jitterMs;
     bool bursts;
     double strayLateMs;
+    double shiftMs;  // the device's timeline moves by this 10 s into the measured minute
 };
 
 class FrameClockFollowsTheDevice : public ::testing::TestWithParam<Conditions> {};
@@ -73,13 +74,18 @@ TEST_P(FrameClockFollowsTheDevice, WithinASample) {
     device.jitterMs = c.jitterMs;
     device.bursts = c.bursts;
     device.strayLateMs = c.strayLateMs;
+    device.shiftFromBuffer = c.shiftMs != 0 ? 70 * 150 : -1;
+    device.shiftMs = c.shiftMs;
     sound::FrameClock clock(device.framesPerSecond, kBandwidthHz);
 
     const std::int64_t settle = 60 * 150;  // 60 s of 320-frame buffers
     double worst = 0;
     for (std::int64_t buffer = 0; buffer < 2 * settle; ++buffer) {
         clock.OnBuffer(device.CallbackTime(buffer), device.bufferFrames);
-        if (buffer < settle) continue;
+        // After a shift, the map may take half a second to move along.
+        if (buffer < settle ||
+            (buffer >= device.shiftFromBuffer && buffer < device.shiftFromBuffer + 75))
+            continue;
         const double frame = static_cast<double>(clock.BufferStart()) + 160;
         worst = std::max(worst, std::abs(clock.TimeOfFrame(frame) - device.TrueTimeOfFrame(frame)));
     }
@@ -90,12 +96,14 @@ TEST_P(FrameClockFollowsTheDevice, WithinASample) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, FrameClockFollowsTheDevice,
-    ::testing::Values(Conditions{"steady", 0, 0, false, 0},
-                      Conditions{"jittery callbacks", 0, 0.3, false, 0},
-                      Conditions{"fast sound card", 150, 0, false, 0},
-                      Conditions{"slow sound card, jittery", -150, 0.3, false, 0},
-                      Conditions{"callbacks in pairs", 40, 0.1, true, 0},
-                      Conditions{"now and then one 4 ms late", 0, 0.05, false, 4.0}),
+    ::testing::Values(Conditions{"steady", 0, 0, false, 0, 0},
+                      Conditions{"jittery callbacks", 0, 0.3, false, 0, 0},
+                      Conditions{"fast sound card", 150, 0, false, 0, 0},
+                      Conditions{"slow sound card, jittery", -150, 0.3, false, 0, 0},
+                      Conditions{"callbacks in pairs", 40, 0.1, true, 0, 0},
+                      Conditions{"now and then one 4 ms late", 0, 0.05, false, 4.0, 0},
+                      Conditions{"ran dry once, 5 ms of silence", 20, 0.05, false, 0, 5.0},
+                      Conditions{"dropped 0.4 ms once, jittery", 0, 0.1, false, 0, -0.4}),
     [](const auto& info) { return CaseName(info.param.what); });
 
 }  // namespace

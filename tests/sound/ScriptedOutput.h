@@ -6,7 +6,8 @@
 
 // An output device on a scripted clock: its sample clock runs `ppm` parts per million fast
 // (negative: slow) against the program's clock, and each callback wakes up `jitterMs` early or
-// late at random, in bursts of two callbacks back to back, or now and then one callback very late.
+// late at random, in bursts of two callbacks back to back, now and then one callback very late, or
+// shifted once for good.
 struct ScriptedOutput {
     double framesPerSecond = 48000;
     int bufferFrames = 320;
@@ -15,12 +16,17 @@ struct ScriptedOutput {
     bool bursts = false;
     double strayLateMs = 0;  // now and then one callback this much late
     int strayEvery = 97;
+    // From this buffer on the device plays every frame `shiftMs` later, as after running dry.
+    std::int64_t shiftFromBuffer = -1;
+    double shiftMs = 0;
     double startMs = 1e6;
     std::mt19937 random{7};
 
     // The program-clock instant at which frame `frame` is truly played.
     double TrueTimeOfFrame(double frame) const {
-        return startMs + frame * 1000.0 / (framesPerSecond * (1 + ppm * 1e-6));
+        const bool shifted = shiftFromBuffer >= 0 && frame >= shiftFromBuffer * bufferFrames;
+        return startMs + frame * 1000.0 / (framesPerSecond * (1 + ppm * 1e-6)) +
+               (shifted ? shiftMs : 0);
     }
     // When the callback for buffer number `buffer` runs.
     double CallbackTime(std::int64_t buffer) {
