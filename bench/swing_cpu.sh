@@ -17,6 +17,7 @@ sleep 2
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 before=$(ticks)
+perf probe -q -d 'probe_ruravove:*' 2>/dev/null || true
 if command -v perf >/dev/null && perf probe -q -x "$build/ruravove" -a 'Pass=_ZN8platform12RealServices8DoEventsEv' 2>/dev/null &&
    perf probe -q -x "$build/ruravove" -a "Paint=0x$(nm "$build/ruravove" |
      awk '/ T _ZN10PictureBox10paintEventEP11QPaintEvent$/ {print $1}')" 2>/dev/null; then
