@@ -16,13 +16,13 @@ namespace {
 
 // Each tick is placed inside its buffer, so the buffer need not be tiny to keep ticks on
 // time. SDL's PulseAudio backend gives the server a buffer of the same size, and a stream
-// that runs dry shifts every later tick: at 480 frames (10 ms) that happened every 15 s or
-// so on an idle machine, at 720 (15 ms) not once in a minute, idle or loaded.
+// that runs dry shifts every later tick: at 480 frames (10 ms) that happened a few times a
+// minute, and some twenty times under full load; at 720 (15 ms) about once a run.
 constexpr int kBufferFrames = 720;
-// Time the beat loop may take to report a crossing after its instant (one pass, about 1 ms)
-// plus the callback's wake-up jitter. With one buffer on top, every tick is in hand before
-// the buffer that holds its first frame is filled.
-constexpr double kReportMarginMs = 3.0;
+// Time the beat loop may take to report a crossing after its instant: about a millisecond on
+// an idle machine, several when every core is busy. With one buffer on top, a tick reported
+// within this margin is in hand before the buffer that holds its first frame is filled.
+constexpr double kReportMarginMs = 8.0;
 // The frame clock follows the callbacks slowly, so their jitter moves it by microseconds.
 constexpr double kClockBandwidthHz = 0.02;
 

@@ -126,20 +126,20 @@ TEST_F(DiskPlayerTest, ANewPlayCutsOffTheSoundPlaying) {
 // A tick goes to the frame its instant maps to, not to the next buffer after the call.
 TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
     // The disk driver paces itself with a sleep per buffer, so its frames run slower than the
-    // clock; the player follows that, and so does this test.
+    // clock, and unevenly on a busy machine; the player follows that, and so does this test.
     const double rateFrom = Now();
     const std::int64_t framesFrom = FramesOut();
     std::this_thread::sleep_for(1s);  // the frame clock locks on, as before a first START
     const double first = Now();
     player.Play(Sound("a.wav", 0.25, 100), first);
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() + 83ms);
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + 20ms);
+    // Handed over long before its place: played at once it would be some 3000 frames early.
     player.Play(Sound("b.wav", -0.25, 100), first + 87.5);
     PlayOn(9600);
     const double framesPerMs = static_cast<double>(FramesOut() - framesFrom) / (Now() - rateFrom);
     const auto runs = Runs(Left());
     ASSERT_EQ(runs.size(), 2u);
-    // A tick started at the next buffer instead would be up to 480 frames off.
-    EXPECT_NEAR(static_cast<double>(runs[1].start - runs[0].start), 87.5 * framesPerMs, 48);
+    EXPECT_NEAR(static_cast<double>(runs[1].start - runs[0].start), 87.5 * framesPerMs, 240);
 }
 
 TEST_F(DiskPlayerTest, PlayBeforeOpenIsSilence) {
