@@ -17,7 +17,7 @@ build=$(cd "${2:?build directory}" && pwd)
 seconds=${3:-60}
 load=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-beat_ms=499.618  # pi * 750000 / (36 * 131), the start-up tempo
+beat_ms=${BEAT_MS:-499.618}  # pi * 750000 / (36 * 131), the start-up tempo
 
 work=$(mktemp -d /tmp/tick-timing.XXXXXX)
 pids=()
