@@ -8,8 +8,9 @@
 #       the program itself under Xvfb, START clicked by xdotool; gives the intervals and CPU.
 #
 # --load keeps every core busy with another process meanwhile. With KEEP=DIR the recording,
-# the instants and the onsets found are left in DIR. Needs pulseaudio,
-# pulseaudio-utils and python3; the program mode also xvfb and xdotool.
+# the instants and the onsets found are left in DIR. BEAT_MS sets the beat (player mode: also
+# the interval it plays at). Needs pulseaudio, pulseaudio-utils and python3; the program mode
+# also xvfb and xdotool.
 set -euo pipefail
 
 mode=${1:?player or program}
