@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/X11Window.h"
+
 namespace platform {
 
 void SetWindowTopmost(QWidget* window, bool on) {
@@ -10,7 +12,10 @@ void SetWindowTopmost(QWidget* window, bool on) {
     flags.setFlag(Qt::WindowStaysOnTopHint, on);
     // setWindowFlags() on a shown window destroys and re-creates it (it flickers and loses its
     // place); changing the flags of the existing native window only toggles its stacking state.
-    if (QWindow* native = window->windowHandle()) native->setFlags(flags);
+    if (QWindow* native = window->windowHandle()) {
+        native->setFlags(flags);
+        x11::MarkToolbar(native);
+    }
     window->overrideWindowFlags(flags);
 }
 

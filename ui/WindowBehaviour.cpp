@@ -1,7 +1,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 
+#include "platform/SystemMove.h"
+#include "platform/ToolWindow.h"
 #include "platform/Topmost.h"
+#include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
 
 namespace {
@@ -14,9 +18,11 @@ void SetTopmost(frmMetronom* window, bool on, platform::Services& sys) {
 }  // namespace
 
 void frmMetronom::Form_Load() {
-    // A tool window: title and close button only, no taskbar button.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    platform::MakeToolWindow(this);
+    // A press on a control of the face is that control's. Qt hands presses that a control does
+    // not take (lamps, labels, a disabled button) on to the face, where they would drag the window.
+    for (QWidget* control : PicMet->findChildren<QWidget*>())
+        control->setAttribute(Qt::WA_NoMousePropagation);
     SetTopmost(this, true, sys_);
 }
 
@@ -36,9 +42,16 @@ void frmMetronom::resizeEvent(QResizeEvent*) {
 void frmMetronom::PicMet_MouseDown(int, int, int x, int y) {
     WindowGrabY = y;
     WindowGrabX = x;
+    // Wayland lets no program place its own window: the compositor moves it instead.
+    platform::MoveByCompositor(this);
 }
 
-void frmMetronom::PicMet_MouseMove(int Button, int, int x, int y) {
+void frmMetronom::PicMet_MouseMove(int Button, int, int, int) {
     if (Button == 0) return;
-    move(pos() + QPoint(static_cast<int>(x - WindowGrabX), static_cast<int>(y - WindowGrabY)));
+    // Goes by where the pointer is now, not by the event's x and y: in a fast drag the events
+    // come faster than the window manager moves the window, so each is taken where the window
+    // was, not where it was last asked to go, and adding its motion to pos() would overshoot.
+    const QPoint grabbed =
+        geometry().topLeft() + QPoint(static_cast<int>(WindowGrabX), static_cast<int>(WindowGrabY));
+    move(pos() + QCursor::pos() - grabbed);
 }

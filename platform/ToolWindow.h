@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// Gives `window` its frame: a narrow title bar with the title and a close button only, no
+// minimise or maximise button, no taskbar button; a minimised, maximised or full-screen state
+// that the window manager imposes anyway is undone at once. Call before the window is shown.
+void MakeToolWindow(QWidget* window);
+
+}  // namespace platform
