@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The window's frame and stacking in a real X session: title, fixed client size, no taskbar
+# entry, no way to minimise it, and "above" following the tick box without re-mapping the window.
+source "$(dirname "$0")/session.sh" "$1"
+start_session
+start_program
+wait_for_window
+
+expect_eq "title" "$(xdotool getwindowname "$id")" "$title"
+read -r x y width height <<<"$(geometry)"
+expect_eq "client size" "$width $height" "308 506"
+xdotool windowsize "$id" 400 600
+sleep 0.3
+expect_eq "client size after a resize request" "$(geometry | cut -d' ' -f3,4)" "308 506"
+
+expect "in no taskbar" grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$(net_wm_state)"
+actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
+for action in CLOSE MOVE; do
+  expect "the window manager offers $action" grep -q "_NET_WM_ACTION_$action" <<<"$actions"
+done
+lacks() { ! grep -q "$1" <<<"$2"; }
+for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT FULLSCREEN RESIZE; do
+  expect "the window manager offers no $action" lacks "_NET_WM_ACTION_$action" "$actions"
+done
+xdotool windowminimize "$id"
+sleep 0.3
+expect "still shown after a request to minimise it" \
+  grep -q IsViewable <<<"$(xwininfo -id "$id")"
+
+# A window that the program's window overlaps, to see which of the two the other covers.
+xmessage -geometry 400x300+$((x + 100))+$((y + 100)) -title cover "cover" 2>/dev/null &
+pids+=($!)
+wait_for xdotool search --onlyvisible --name '^cover$' >/dev/null
+cover=$(xdotool search --onlyvisible --name '^cover$' | head -1)
+
+# Succeeds when the program's window is stacked above the cover.
+above_cover() {
+  xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v ours="$(printf '0x%x' "$id")" \
+    -v cover="$(printf '0x%x' "$cover")" \
+    '{for (i = 1; i <= NF; i++) {if ($i == ours) o = i; if ($i == cover) c = i}} END {exit !(o > c)}'
+}
+covered() { ! above_cover; }
+raise_cover() { xdotool windowactivate --sync "$cover" 2>/dev/null || true; sleep 0.2; }
+is_above() { grep -q _NET_WM_STATE_ABOVE <<<"$(net_wm_state)"; }
+not_above() { ! is_above; }
+
+# Every map, unmap and move of the window from here on.
+stdbuf -oL xev -id "$id" -event structure >"$work/structure.log" &
+pids+=($!)
+sleep 0.2
+
+expect "above from the start" is_above
+raise_cover
+expect "the cover cannot cover it" above_cover
+
+click_at 256 49  # untick Check2
+expect "not above after unticking" wait_for not_above
+raise_cover
+expect "the cover covers it after unticking" covered
+
+click_at 256 49  # tick it again
+expect "above after ticking again" wait_for is_above
+raise_cover
+expect "the cover cannot cover it after ticking again" above_cover
+
+expect_eq "the same window all along" "$(xdotool search --onlyvisible --name "^$title\$")" "$id"
+expect_eq "never unmapped" "$(grep -c UnmapNotify "$work/structure.log" || true)" 0
+expect_eq "at the same place" "$(geometry)" "$x $y 308 506"
+expect "still a toolbar" grep -q TOOLBAR <<<"$(xprop -id "$id" _NET_WM_WINDOW_TYPE)"
+report

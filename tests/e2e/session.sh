@@ -1,0 +1,140 @@
+# Sourced by the end-to-end tests: a private X session with openbox on a free display, the built
+# program in it, and the probes the tests share. Usage: source session.sh <built program>
+set -Eeuo pipefail
+
+program=$1
+title="Velkor's Ruravove"
+work=$(mktemp -d)
+pids=()
+failures=0
+
+finish() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND" >&2' ERR
+
+# Runs a command every 50 ms until it succeeds; fails after 5 seconds.
+wait_for() {
+  local tries=100
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.05
+  done
+}
+
+expect_eq() {
+  local what=$1 actual=$2 expected=$3
+  if [ "$actual" = "$expected" ]; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what: got '$actual', expected '$expected'"
+    failures=$((failures + 1))
+  fi
+}
+
+# expect <what> <command...>: the command must succeed.
+expect() {
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+# Ends the test with the tally; the session goes with it.
+report() {
+  [ "$failures" -eq 0 ] || echo "$failures check(s) failed"
+  exit $((failures > 0))
+}
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_session() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  wait_for test -s "$work/display"
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+  mkdir -m 700 "$work/runtime" "$work/home"
+  # A home of its own, so openbox runs with its default key bindings (alt+F4 closes).
+  HOME=$work/home XDG_CONFIG_HOME=$work/home/.config openbox --sm-disable \
+    >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  wait_for wm_ready
+}
+
+# Starts the program in the background, on X11 whatever the caller's Qt platform is; its process
+# id in $program_pid.
+start_program() {
+  QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work/runtime HOME=$work/home \
+    "$program" >>"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+}
+
+# The program's window in $id, once the window manager has framed it.
+find_window() {
+  id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
+  [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+}
+wait_for_window() { wait_for find_window; }
+
+windows_shown() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l; }
+
+# The window's client area on the screen: x y width height.
+geometry() {
+  xwininfo -id "$id" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+position() { geometry | cut -d' ' -f1,2; }
+
+net_wm_state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null || true; }
+
+# Clicks with the left button at a point of the window's client area.
+click_at() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
+
+# Moves the pointer off the window, so no hover look or tooltip is in the pictures.
+pointer_away() { xdotool mousemove 1000 750; }
+
+# Number of pixels in which two pictures differ.
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# Writes a picture of the window to $1 once two pictures in a row are equal.
+settled_picture() {
+  local previous=$work/previous.png
+  import -window "$id" "$previous"
+  for _ in $(seq 40); do
+    sleep 0.05
+    import -window "$id" "$1"
+    [ "$(differing_pixels "$previous" "$1")" = 0 ] && return 0
+    cp "$1" "$previous"
+  done
+  echo "the window did not settle" >&2
+  return 1
+}
+
+# Sets $ended to the exit status of process $1 if it ends within $2 seconds, else to "running"
+# (and kills it).
+# shellcheck disable=SC2034  # read by the tests
+end_of() {
+  if ended_within "$1" "$2"; then
+    ended=0
+    wait "$1" || ended=$?
+  else
+    kill -9 "$1"
+    wait "$1" 2>/dev/null || true
+    ended=running
+  fi
+}
+
+# Succeeds once process $1 has ended, at the latest after $2 whole seconds.
+ended_within() {
+  local deadline=$((${EPOCHREALTIME/./} + $2 * 1000000))
+  while kill -0 "$1" 2>/dev/null; do
+    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+    sleep 0.01
+  done
+}
