@@ -11,6 +11,7 @@ packages=(
   fonts-liberation fonts-wine fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev file
+  pulseaudio pulseaudio-utils python3
   fonts-urw-base35
 )
 
