@@ -4,10 +4,12 @@
 
 namespace platform {
 
-double MonotonicMs() {
+std::int64_t MonotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
+
+double MonotonicMs() { return static_cast<double>(MonotonicNs()) / 1e6; }
 
 }  // namespace platform

@@ -6,7 +6,7 @@ build="$root/build"
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libxcb1-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-wine fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils imagemagick
