@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPU of the program while it swings (user + system, % of one core), and with perf, passes and
-# repaints per second. DURATION seconds (default 60).
+# repaints per second. DURATION seconds (default 60); COUNT=0 measures the CPU alone, without the
+# probes' own cost.
 source "$(dirname "$0")/lib.sh"
 duration=${DURATION:-60}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -18,7 +19,7 @@ ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 before=$(ticks)
 perf probe -q -d 'probe_ruravove:*' 2>/dev/null || true
-if command -v perf >/dev/null && perf probe -q -x "$build/ruravove" -a 'Pass=_ZN8platform12RealServices8DoEventsEv' 2>/dev/null &&
+if [ "${COUNT:-1}" != 0 ] && command -v perf >/dev/null && perf probe -q -x "$build/ruravove" -a 'Pass=_ZN8platform12RealServices8DoEventsEv' 2>/dev/null &&
    perf probe -q -x "$build/ruravove" -a "Paint=0x$(nm "$build/ruravove" |
      awk '/ T _ZN10PictureBox10paintEventEP11QPaintEvent$/ {print $1}')" 2>/dev/null; then
   counts=$(perf stat -x, -e 'probe_ruravove:Pass,probe_ruravove:Paint' -p "$pid" -- sleep "$duration" 2>&1)
