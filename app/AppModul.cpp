@@ -48,11 +48,12 @@ int Main(int argc, char** argv) {
     if (std::string arguments = ArgumentText(argc, argv); !arguments.empty())
         CommandLine = arguments;
 
+    // The services set up the process's timer and sound settings before Qt starts threads.
+    platform::RealServices services;
     platform::PreferX11();
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     platform::LoadFonts();
-    platform::RealServices services;
 
     frmMetronom window(services);
     CenterForm(window);

@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/MonotonicClock.h"
@@ -14,15 +18,17 @@ namespace platform {
 
 namespace {
 
-// Each tick is placed inside its buffer, so the buffer need not be tiny to keep ticks on
-// time. SDL's PulseAudio backend gives the server a buffer of the same size, and a stream
-// that runs dry shifts every later tick: at 480 frames (10 ms) that happened a few times a
-// minute, and some twenty times under full load; at 720 (15 ms) about once a run.
-constexpr int kBufferFrames = 720;
-// Time the beat loop may take to report a crossing after its instant: about a millisecond on
-// an idle machine, several when every core is busy. With one buffer on top, a tick reported
+// The sound server's target latency for our stream, in ms. The server asks for a quarter of
+// it at a time; a buffer of exactly that size is filled once per request, always at the same
+// depth of the server's queue, so the callbacks keep a fixed relation to the sound. (With
+// SDL's own setting the target is one buffer, which adds three quarters of a buffer on top;
+// a buffer of another size is filled at a depth that wanders by up to a buffer.)
+constexpr int kServerLatencyMs = 10;
+constexpr int kBufferFrames = 48000 * kServerLatencyMs / 4 / 1000;
+// Time the beat loop may take to report a crossing after its instant: up to a millisecond
+// between passes, and a little for the wake-up. With one buffer on top, a tick reported
 // within this margin is in hand before the buffer that holds its first frame is filled.
-constexpr double kReportMarginMs = 8.0;
+constexpr double kReportMarginMs = 3.0;
 // The frame clock follows the callbacks slowly, so their jitter moves it by microseconds.
 constexpr double kClockBandwidthHz = 0.02;
 
@@ -30,6 +36,7 @@ constexpr double kClockBandwidthHz = 0.02;
 
 struct TickPlayer::Impl {
     std::thread opener;
+    pid_t reporter = 0;  // the thread that hands over the ticks
     std::atomic<bool> ready{false};
     bool subsystemUp = false;
     SDL_AudioDeviceID device = 0;
@@ -49,6 +56,10 @@ struct TickPlayer::Impl {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         subsystemUp = true;
+        // A tick reported later than the margin plays late, so the reporting thread gets the
+        // priority an audio program's control thread gets (directly, or through the desktop's
+        // realtime service). Not granted, it runs as it is.
+        SDL_LinuxSetThreadPriorityAndPolicy(reporter, SDL_THREAD_PRIORITY_HIGH, SCHED_OTHER);
         SDL_AudioSpec want{};
         want.freq = 48000;
         want.format = AUDIO_S16SYS;
@@ -75,12 +86,17 @@ struct TickPlayer::Impl {
     }
 };
 
-TickPlayer::TickPlayer() : impl_(std::make_unique<Impl>()) {}
+TickPlayer::TickPlayer() : impl_(std::make_unique<Impl>()) {
+    // The PulseAudio client library reads the stream's target latency from here; a user's own
+    // setting stands. Set before other threads start, as setenv is not thread-safe.
+    setenv("PULSE_LATENCY_MSEC", std::to_string(kServerLatencyMs).c_str(), 0);
+}
 
 TickPlayer::~TickPlayer() { Close(); }
 
 void TickPlayer::OpenAsync() {
     if (impl_->opener.joinable() || impl_->subsystemUp) return;
+    impl_->reporter = gettid();
     impl_->opener = std::thread([impl = impl_.get()] { impl->Open(); });
 }
 

@@ -14,16 +14,17 @@ constexpr double kRestartMs = 100.0;
 // first ticks are already in place, and later ones keep the jitter out.
 constexpr double kLockingBandwidthHz = 1.0;
 constexpr double kNarrowingMs = 3000.0;
-// A callback far later or earlier than the callbacks usually are (a thread woken late, a
-// burst) counts for no more than this many times their usual deviation, so that one stray
-// reading does not pull the map away for seconds.
+// A callback far later or earlier than the callbacks usually are (a thread woken late, the
+// burst that catches up after it) is left out of the loop altogether: with small buffers a
+// stall of a few milliseconds spans several callbacks, and letting them in, even clamped,
+// pulls the frame length off and the map with it for many seconds.
 constexpr double kOutlierDeviations = 3.0;
 constexpr double kDeviationSmoothing = 0.01;
 constexpr double kStartDeviationMs = 2.0;
-// So many stray callbacks in a row, all late or all early, are no jitter: the stream's
-// timeline has moved (the server ran out of data and played silence, or dropped some), so
-// the map moves with it at once instead of creeping after it for many seconds.
-constexpr int kStepCallbacks = 8;
+// Stray callbacks all late or all early for this long are no stall: the stream's timeline has
+// moved (the server ran out of data and played silence, or dropped some), so the map moves
+// with it at once instead of creeping after it. A stall and its catching up end well before.
+constexpr double kStepMs = 200.0;
 }  // namespace
 
 FrameClock::FrameClock(double framesPerSecond, double bandwidthHz)
@@ -38,18 +39,20 @@ void FrameClock::Restart(double nowMs) {
     deviationMs_ = kStartDeviationMs;
 }
 
-bool FrameClock::StrayRunEnds(double error, double limit) {
+bool FrameClock::StrayRunEnds(double error, double limit, int frames) {
     const int direction = error > limit ? 1 : error < -limit ? -1 : 0;
-    if (direction == 0 || direction * strayRun_ < 0) {
-        strayRun_ = 0;
+    if (direction != strayDirection_) {
+        strayDirection_ = direction;
+        strayCallbacks_ = 0;
+        strayFrames_ = 0;
         strayShiftMs_ = 0;
     }
     if (direction == 0) return false;
-    strayRun_ += direction;
-    const int count = std::abs(strayRun_);
-    strayShiftMs_ += (error - strayShiftMs_) / count;  // mean error of the run
-    if (count < kStepCallbacks) return false;
-    strayRun_ = 0;
+    ++strayCallbacks_;
+    strayFrames_ += frames;
+    strayShiftMs_ += (error - strayShiftMs_) / strayCallbacks_;  // mean error of the run
+    if (static_cast<double>(strayFrames_) * msPerFrame_ < kStepMs) return false;
+    strayDirection_ = 0;
     return true;
 }
 
@@ -75,11 +78,15 @@ void FrameClock::OnBuffer(double nowMs, int frames) {
             const double b = std::numbers::sqrt2 * omega;
             const double c = omega * omega;
             const double limit = kOutlierDeviations * deviationMs_;
-            const double counted = std::clamp(error, -limit, limit);
-            deviationMs_ += kDeviationSmoothing * (std::abs(error) - deviationMs_);
-            bufferStartMs_ = nextStartMs_ + b * counted;
-            msPerFrame_ += c * counted / bufferFrames_;
-            if (StrayRunEnds(error, limit)) bufferStartMs_ = nextStartMs_ + strayShiftMs_;
+            const bool stray = std::abs(error) > limit;
+            deviationMs_ += kDeviationSmoothing * (std::min(std::abs(error), limit) - deviationMs_);
+            bufferStartMs_ = nextStartMs_;
+            if (StrayRunEnds(error, limit, bufferFrames_)) {
+                bufferStartMs_ += strayShiftMs_;
+            } else if (!stray) {
+                bufferStartMs_ += b * error;
+                msPerFrame_ += c * error / bufferFrames_;
+            }
         }
     }
     bufferFrames_ = frames;

@@ -28,9 +28,9 @@ class FrameClock {
   private:
     void Restart(double nowMs);
     double Bandwidth() const;
-    // Counts callbacks off the map beyond `limit`; true when a run of them shows that the
-    // timeline moved, by strayShiftMs_.
-    bool StrayRunEnds(double error, double limit);
+    // Follows the run of callbacks off the map beyond `limit`; true when the run has lasted
+    // long enough to show that the timeline moved, by strayShiftMs_.
+    bool StrayRunEnds(double error, double limit, int frames);
 
     double nominalMsPerFrame_;
     double bandwidthHz_;
@@ -42,7 +42,9 @@ class FrameClock {
     double nextStartMs_ = 0;    // where it expects the next buffer's start
     double msPerFrame_;
     double deviationMs_ = 0;  // how far callbacks usually are off the map
-    int strayRun_ = 0;        // stray callbacks in a row: > 0 late, < 0 early
+    int strayDirection_ = 0;  // of the stray callbacks in a row: 1 late, -1 early
+    int strayCallbacks_ = 0;
+    std::int64_t strayFrames_ = 0;
     double strayShiftMs_ = 0;
 };
 

@@ -37,7 +37,7 @@ set-default-sink ticks
 load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
 PA
 pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --log-level=debug --log-target=file:"$work/pulse.log" &
+    --log-level=debug --log-time=1 --log-target=file:"$work/pulse.log" &
 server=$!
 pids+=("$server")
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done

@@ -61,6 +61,8 @@ struct Conditions {
     bool bursts;
     double strayLateMs;
     double shiftMs;  // the device's timeline moves by this 10 s into the measured minute
+    int bufferFrames = 320;
+    double stallMs = 0;  // the callbacks are held up this long 10 s into the measured minute
 };
 
 class FrameClockFollowsTheDevice : public ::testing::TestWithParam<Conditions> {};
@@ -74,19 +76,23 @@ TEST_P(FrameClockFollowsTheDevice, WithinASample) {
     device.jitterMs = c.jitterMs;
     device.bursts = c.bursts;
     device.strayLateMs = c.strayLateMs;
-    device.shiftFromBuffer = c.shiftMs != 0 ? 70 * 150 : -1;
+    device.bufferFrames = c.bufferFrames;
+    const std::int64_t perSecond = std::llround(device.framesPerSecond / c.bufferFrames);
+    device.shiftFromBuffer = c.shiftMs != 0 ? 70 * perSecond : -1;
     device.shiftMs = c.shiftMs;
+    device.stallFromBuffer = c.stallMs != 0 ? 70 * perSecond : -1;
+    device.stallMs = c.stallMs;
     sound::FrameClock clock(device.framesPerSecond, kBandwidthHz);
 
-    const std::int64_t settle = 60 * 150;  // 60 s of 320-frame buffers
+    const std::int64_t settle = 60 * perSecond;
     double worst = 0;
     for (std::int64_t buffer = 0; buffer < 2 * settle; ++buffer) {
         clock.OnBuffer(device.CallbackTime(buffer), device.bufferFrames);
-        // After a shift, the map may take half a second to move along.
+        // After a shift, the map may take half a second to move along; a stall moves it not.
         if (buffer < settle ||
-            (buffer >= device.shiftFromBuffer && buffer < device.shiftFromBuffer + 75))
+            (buffer >= device.shiftFromBuffer && buffer < device.shiftFromBuffer + perSecond / 2))
             continue;
-        const double frame = static_cast<double>(clock.BufferStart()) + 160;
+        const double frame = static_cast<double>(clock.BufferStart()) + c.bufferFrames / 2;
         worst = std::max(worst, std::abs(clock.TimeOfFrame(frame) - device.TrueTimeOfFrame(frame)));
     }
     const double oneSampleMs = 1000.0 / device.framesPerSecond;
@@ -103,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Conditions{"callbacks in pairs", 40, 0.1, true, 0, 0},
                       Conditions{"now and then one 4 ms late", 0, 0.05, false, 4.0, 0},
                       Conditions{"ran dry once, 5 ms of silence", 20, 0.05, false, 0, 5.0},
-                      Conditions{"dropped 0.4 ms once, jittery", 0, 0.1, false, 0, -0.4}),
+                      Conditions{"dropped 0.4 ms once, jittery", 0, 0.1, false, 0, -0.4},
+                      Conditions{"small buffers, ran dry once", 20, 0.05, false, 0, 3.0, 120},
+                      Conditions{"small buffers, held up 20 ms once", 20, 0.05, false, 0, 0, 120, 20.0},
+                      Conditions{"held up 40 ms once", 0, 0.05, false, 0, 0, 320, 40.0}),
     [](const auto& info) { return CaseName(info.param.what); });
 
 }  // namespace

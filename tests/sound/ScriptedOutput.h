@@ -1,12 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
 
 // An output device on a scripted clock: its sample clock runs `ppm` parts per million fast
 // (negative: slow) against the program's clock, and each callback wakes up `jitterMs` early or
-// late at random, in bursts of two callbacks back to back, now and then one callback very late, or
+// late at random, in bursts of two callbacks back to back, now and then one callback very late, held up once by a stall, or
 // shifted once for good.
 struct ScriptedOutput {
     double framesPerSecond = 48000;
@@ -19,6 +20,9 @@ struct ScriptedOutput {
     // From this buffer on the device plays every frame `shiftMs` later, as after running dry.
     std::int64_t shiftFromBuffer = -1;
     double shiftMs = 0;
+    // From this buffer on the callbacks are held for `stallMs`, then catch up back to back.
+    std::int64_t stallFromBuffer = -1;
+    double stallMs = 0;
     double startMs = 1e6;
     std::mt19937 random{7};
 
@@ -34,6 +38,10 @@ struct ScriptedOutput {
         if (strayLateMs != 0 && buffer % strayEvery == 0) late += strayLateMs;
         if (bursts)
             late += (buffer % 2 == 0 ? 0.5 : -0.5) * 1000.0 * bufferFrames / framesPerSecond;
-        return TrueTimeOfFrame(static_cast<double>(buffer) * bufferFrames) + late;
+        const double when = TrueTimeOfFrame(static_cast<double>(buffer) * bufferFrames) + late;
+        if (stallFromBuffer < 0 || buffer < stallFromBuffer) return when;
+        const double caughtUp = TrueTimeOfFrame(static_cast<double>(stallFromBuffer) * bufferFrames) +
+                                stallMs + static_cast<double>(buffer - stallFromBuffer) * 0.02;
+        return std::max(when, caughtUp);
     }
 };
