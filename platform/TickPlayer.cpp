@@ -23,12 +23,17 @@ namespace {
 // depth of the server's queue, so the callbacks keep a fixed relation to the sound. (With
 // SDL's own setting the target is one buffer, which adds three quarters of a buffer on top;
 // a buffer of another size is filled at a depth that wanders by up to a buffer.)
-constexpr int kServerLatencyMs = 10;
+constexpr int kServerLatencyMs = 8;
 constexpr int kBufferFrames = 48000 * kServerLatencyMs / 4 / 1000;
 // Time the beat loop may take to report a crossing after its instant: up to a millisecond
-// between passes, and a little for the wake-up. With one buffer on top, a tick reported
-// within this margin is in hand before the buffer that holds its first frame is filled.
-constexpr double kReportMarginMs = 3.0;
+// between passes, the pass's own drawing and repaint, and a wake-up delayed by other busy
+// processes (with every core busy: median 1.0 ms, 99th percentile 2.2 ms, worst 5.0 ms). With
+// one buffer on top, a tick reported within this margin is in hand before the buffer that
+// holds its first frame is filled. The latency from a crossing to its sound is about the
+// server's plus this margin.
+constexpr double kReportMarginMs = 6.0;
+// Realtime priority of the thread that fills the buffers: below the sound server's own.
+constexpr int kFillPriority = 3;
 // The frame clock follows the callbacks slowly, so their jitter moves it by microseconds.
 constexpr double kClockBandwidthHz = 0.02;
 
@@ -37,6 +42,7 @@ constexpr double kClockBandwidthHz = 0.02;
 struct TickPlayer::Impl {
     std::thread opener;
     pid_t reporter = 0;  // the thread that hands over the ticks
+    bool realtimeAsked = false;  // by the filling thread
     std::atomic<bool> ready{false};
     bool subsystemUp = false;
     SDL_AudioDeviceID device = 0;
@@ -46,6 +52,12 @@ struct TickPlayer::Impl {
 
     static void SDLCALL Fill(void* self, Uint8* stream, int length) {
         auto* impl = static_cast<Impl*>(self);
+        if (!impl->realtimeAsked) {
+            // Where the process may set realtime priority itself, the filling thread does.
+            impl->realtimeAsked = true;
+            const sched_param priority{.sched_priority = kFillPriority};
+            sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &priority);
+        }
         const int frameBytes = SDL_AUDIO_BITSIZE(impl->spec.format) / 8 * impl->spec.channels;
         impl->mixer->Render(stream, length / frameBytes, MonotonicMs());
     }
@@ -54,6 +66,10 @@ struct TickPlayer::Impl {
     void Open() {
         // SDL's handlers would turn SIGINT and SIGTERM into quit events nobody reads.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The server's queue holds a few milliseconds; the thread that fills it asks the
+        // desktop's realtime service for realtime priority, so that a busy machine does not
+        // let the queue run dry (see also Fill).
+        SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         subsystemUp = true;
         // A tick reported later than the margin plays late, so the reporting thread gets the
