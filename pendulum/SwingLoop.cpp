@@ -14,6 +14,7 @@ namespace {
 int Sign(double value) { return (value > 0) - (value < 0); }
 
 constexpr double kTwoPi = 6.28318530717958;
+constexpr double kPi = kTwoPi / 2;
 
 }  // namespace
 
@@ -47,6 +48,7 @@ void frmMetronom::SwingLoop() {
     int PrevSign = 1;
     double LastCrossTime = clock.Read();
     double FrameTime = clock.Read();
+    double PhaseTime = FrameTime;  // the clock reading the phase was advanced to
     int CrossCount = 0;
     double MeasuredBpm = 0;
     DrawSwingStart();
@@ -70,9 +72,14 @@ void frmMetronom::SwingLoop() {
                 const double BeatInterval = SinceCross - Sample * Slope;
                 // Back from the reading to the interpolated instant of the zero crossing.
                 LastCrossTime -= SinceCross - BeatInterval;
+                // The tick's own instant comes from the phase, which is exact whatever time
+                // the pump took: LastCrossTime leans on readings taken after the pump, a
+                // millisecond off when a slow repaint ran past a millisecond boundary.
+                const double PastCross = std::remainder(Phase * PhaseFactor, kPi);
+                const double CrossInstant = PhaseTime - PastCross / (PhaseFactor * PhaseRate);
                 const QString name = Combo1->currentText();
                 PlayWave(sys_, name.isEmpty() ? std::string("Klack") : name.toLocal8Bit().toStdString(),
-                         LastCrossTime);
+                         CrossInstant);
                 const bool leftRed = !LampToggle;
                 Image1->setPixmap(leftRed ? PicRed->pixmap() : PicBlue->pixmap());
                 Image2->setPixmap(leftRed ? PicBlue->pixmap() : PicRed->pixmap());
@@ -103,6 +110,7 @@ void frmMetronom::SwingLoop() {
         PaintSliderSprite();
 
         const double Elapsed = clock.Read() - FrameTime;
+        PhaseTime = FrameTime + Elapsed;
         FrameTime = clock.Read();
         Phase += PhaseRate * Elapsed;
         if (Phase > kTwoPi) Phase -= kTwoPi;

@@ -7,7 +7,8 @@
 #   bench/tick_timing/run.sh program BUILD_DIR [SECONDS] [--load]
 #       the program itself under Xvfb, START clicked by xdotool; gives the intervals and CPU.
 #
-# --load keeps every core busy with another process meanwhile. With KEEP=DIR the recording,
+# --load keeps every core busy with another process meanwhile. In program mode TOP=24..300 drags
+# the weight to that top before START (give BEAT_MS to match). With KEEP=DIR the recording,
 # the instants and the onsets found are left in DIR. BEAT_MS sets the beat (player mode: also
 # the interval it plays at). Needs pulseaudio, pulseaudio-utils and python3; the program mode
 # also xvfb and xdotool.
@@ -72,6 +73,16 @@ pids+=("$client")
 for _ in $(seq 100); do [[ -n $(pactl list short sink-inputs) ]] && break; sleep 0.1; done
 if [[ $mode == program ]]; then
     window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
+    if [[ -n ${TOP:-} ]]; then
+        # Drag the weight from the start-up top of 131 to TOP, four pixels per move.
+        y=147 to=$((147 + TOP - 131))
+        xdotool mousemove --window "$window" 152 $y mousedown 1
+        while ((y != to)); do
+            ((y += to > y ? (to - y < 4 ? to - y : 4) : (y - to < 4 ? to - y : -4)))
+            xdotool mousemove --window "$window" 152 $y
+        done
+        xdotool mouseup 1
+    fi
     # The middle of START in window coordinates; override with START_X / START_Y.
     xdotool mousemove --window "$window" "${START_X:-106}" "${START_Y:-436}" click 1
 fi

@@ -74,6 +74,20 @@ TEST_F(SwingLoop, TicksComeAtInterpolatedInstantsExactlyOneBeatApart) {
     EXPECT_TRUE(ReadoutShows("120"));  // 60000 / 499.618 = 120.09
 }
 
+TEST_F(SwingLoop, ASlowRepaintDoesNotMoveTheTicksInstant) {
+    // Now and then a pump runs past a millisecond boundary, as a repaint does.
+    Run([&] {
+        if (sys.pumps % 7 == 0) ++sys.now;
+        if (sys.played.size() >= 12) Stop();
+    });
+    ASSERT_EQ(sys.played.size(), 12u);
+    const double first = sys.played[0].instantMs;
+    for (std::size_t i = 1; i < sys.played.size(); ++i) {
+        EXPECT_NEAR(sys.played[i].instantMs - first, i * kBeatMs, 1e-3) << i;
+        EXPECT_LT(sys.played[i].instantMs, sys.played[i].playedAt);
+    }
+}
+
 TEST_F(SwingLoop, LampsAlternateAndEveryRunBeginsWithTheLeftOneRed) {
     std::vector<bool> leftRed;
     Run([&] {
