@@ -21,10 +21,12 @@ constexpr double kNarrowingMs = 3000.0;
 constexpr double kOutlierDeviations = 3.0;
 constexpr double kDeviationSmoothing = 0.01;
 constexpr double kStartDeviationMs = 2.0;
-// Stray callbacks all late or all early for this long are no stall: the stream's timeline has
-// moved (the server ran out of data and played silence, or dropped some), so the map moves
-// with it at once instead of creeping after it. A stall and its catching up end well before.
-constexpr double kStepMs = 200.0;
+// Stray callbacks that agree with each other, this many in a row, are no stall: the stream's
+// timeline has moved (the server ran out of data and played silence, or dropped some), so
+// the map moves with it at once instead of creeping after it, and a tick placed meanwhile
+// plays off by the move. A stalled thread's callbacks catch up a buffer at a time, so their
+// errors do not agree.
+constexpr int kStepCallbacks = 8;
 }  // namespace
 
 FrameClock::FrameClock(double framesPerSecond, double bandwidthHz)
@@ -39,20 +41,19 @@ void FrameClock::Restart(double nowMs) {
     deviationMs_ = kStartDeviationMs;
 }
 
-bool FrameClock::StrayRunEnds(double error, double limit, int frames) {
-    const int direction = error > limit ? 1 : error < -limit ? -1 : 0;
-    if (direction != strayDirection_) {
-        strayDirection_ = direction;
-        strayCallbacks_ = 0;
-        strayFrames_ = 0;
+bool FrameClock::StrayRunEnds(double error, double limit) {
+    if (std::abs(error) <= limit) {
+        strayRun_ = 0;
+        return false;
+    }
+    if (strayRun_ == 0 || std::abs(error - strayShiftMs_) > limit) {
+        strayRun_ = 0;
         strayShiftMs_ = 0;
     }
-    if (direction == 0) return false;
-    ++strayCallbacks_;
-    strayFrames_ += frames;
-    strayShiftMs_ += (error - strayShiftMs_) / strayCallbacks_;  // mean error of the run
-    if (static_cast<double>(strayFrames_) * msPerFrame_ < kStepMs) return false;
-    strayDirection_ = 0;
+    ++strayRun_;
+    strayShiftMs_ += (error - strayShiftMs_) / strayRun_;  // mean error of the run
+    if (strayRun_ < kStepCallbacks) return false;
+    strayRun_ = 0;
     return true;
 }
 
@@ -81,7 +82,7 @@ void FrameClock::OnBuffer(double nowMs, int frames) {
             const bool stray = std::abs(error) > limit;
             deviationMs_ += kDeviationSmoothing * (std::min(std::abs(error), limit) - deviationMs_);
             bufferStartMs_ = nextStartMs_;
-            if (StrayRunEnds(error, limit, bufferFrames_)) {
+            if (StrayRunEnds(error, limit)) {
                 bufferStartMs_ += strayShiftMs_;
             } else if (!stray) {
                 bufferStartMs_ += b * error;

@@ -28,9 +28,9 @@ class FrameClock {
   private:
     void Restart(double nowMs);
     double Bandwidth() const;
-    // Follows the run of callbacks off the map beyond `limit`; true when the run has lasted
-    // long enough to show that the timeline moved, by strayShiftMs_.
-    bool StrayRunEnds(double error, double limit, int frames);
+    // Follows the run of callbacks off the map beyond `limit` that agree with each other;
+    // true when it is long enough to show that the timeline moved, by strayShiftMs_.
+    bool StrayRunEnds(double error, double limit);
 
     double nominalMsPerFrame_;
     double bandwidthHz_;
@@ -42,9 +42,7 @@ class FrameClock {
     double nextStartMs_ = 0;    // where it expects the next buffer's start
     double msPerFrame_;
     double deviationMs_ = 0;  // how far callbacks usually are off the map
-    int strayDirection_ = 0;  // of the stray callbacks in a row: 1 late, -1 early
-    int strayCallbacks_ = 0;
-    std::int64_t strayFrames_ = 0;
+    int strayRun_ = 0;  // stray callbacks in a row that agree
     double strayShiftMs_ = 0;
 };
 

@@ -88,9 +88,10 @@ TEST_P(FrameClockFollowsTheDevice, WithinASample) {
     double worst = 0;
     for (std::int64_t buffer = 0; buffer < 2 * settle; ++buffer) {
         clock.OnBuffer(device.CallbackTime(buffer), device.bufferFrames);
-        // After a shift, the map may take half a second to move along; a stall moves it not.
+        // After a shift, the map may take a tenth of a second to move along; a stall moves it
+        // not.
         if (buffer < settle ||
-            (buffer >= device.shiftFromBuffer && buffer < device.shiftFromBuffer + perSecond / 2))
+            (buffer >= device.shiftFromBuffer && buffer < device.shiftFromBuffer + perSecond / 10))
             continue;
         const double frame = static_cast<double>(clock.BufferStart()) + c.bufferFrames / 2;
         worst = std::max(worst, std::abs(clock.TimeOfFrame(frame) - device.TrueTimeOfFrame(frame)));
@@ -112,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Conditions{"dropped 0.4 ms once, jittery", 0, 0.1, false, 0, -0.4},
                       Conditions{"small buffers, ran dry once", 20, 0.05, false, 0, 3.0, 120},
                       Conditions{"small buffers, held up 20 ms once", 20, 0.05, false, 0, 0, 120, 20.0},
-                      Conditions{"held up 40 ms once", 0, 0.05, false, 0, 0, 320, 40.0}),
+                      Conditions{"held up 40 ms once", 0, 0.05, false, 0, 0, 320, 40.0},
+                      Conditions{"small buffers, held up 12 ms, then 4 ms later for good", 20, 0.05,
+                                 false, 0, 4.3, 120, 12.0}),
     [](const auto& info) { return CaseName(info.param.what); });
 
 }  // namespace
