@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -18,13 +19,25 @@ namespace platform {
 
 namespace {
 
-// The sound server's target latency for our stream, in ms. The server asks for a quarter of
-// it at a time; a buffer of exactly that size is filled once per request, always at the same
-// depth of the server's queue, so the callbacks keep a fixed relation to the sound. (With
-// SDL's own setting the target is one buffer, which adds three quarters of a buffer on top;
-// a buffer of another size is filled at a depth that wanders by up to a buffer.)
+// The PulseAudio server's target latency for our stream, in ms, unless the user set one. The
+// server asks for a quarter of it at a time; a buffer of exactly that size is filled once per
+// request, always at the same depth of the server's queue, so the callbacks keep a fixed
+// relation to the sound. (With SDL's own setting the target is one buffer, which adds three
+// quarters of a buffer on top; a buffer of another size is filled at a depth that wanders by
+// up to a buffer.)
 constexpr int kServerLatencyMs = 8;
-constexpr int kBufferFrames = 48000 * kServerLatencyMs / 4 / 1000;
+// Other outputs get a buffer that is safe from running dry; ticks are placed inside it anyway.
+constexpr int kOtherBufferFrames = 720;
+
+int BufferFrames(int framesPerSecond) {
+    if (SDL_strcmp(SDL_GetCurrentAudioDriver(), "pulseaudio") != 0) return kOtherBufferFrames;
+    // The setting in effect: ours, or the user's own; the client library ignores a bad one.
+    const char* setting = std::getenv("PULSE_LATENCY_MSEC");
+    int ms = setting != nullptr ? std::atoi(setting) : 0;
+    if (ms <= 0) ms = kServerLatencyMs;
+    return std::clamp(framesPerSecond * ms / 4000, 16, 8192);
+}
+
 // Time the beat loop may take to report a crossing after its instant: up to a millisecond
 // between passes, the pass's own drawing and repaint, and a wake-up delayed by other busy
 // processes (with every core busy: median 1.0 ms, 99th percentile 2.2 ms, worst 5.0 ms). With
@@ -80,7 +93,7 @@ struct TickPlayer::Impl {
         want.freq = 48000;
         want.format = AUDIO_S16SYS;
         want.channels = 2;
-        want.samples = kBufferFrames;
+        want.samples = static_cast<Uint16>(BufferFrames(want.freq));
         want.callback = &Impl::Fill;
         want.userdata = this;
         device =
