@@ -30,7 +30,8 @@ constexpr int kServerLatencyMs = 8;
 constexpr int kOtherBufferFrames = 720;
 
 int BufferFrames(int framesPerSecond) {
-    if (SDL_strcmp(SDL_GetCurrentAudioDriver(), "pulseaudio") != 0) return kOtherBufferFrames;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "pulseaudio") != 0) return kOtherBufferFrames;
     // The setting in effect: ours, or the user's own; the client library ignores a bad one.
     const char* setting = std::getenv("PULSE_LATENCY_MSEC");
     int ms = setting != nullptr ? std::atoi(setting) : 0;
