@@ -21,12 +21,17 @@ constexpr double kNarrowingMs = 3000.0;
 constexpr double kOutlierDeviations = 3.0;
 constexpr double kDeviationSmoothing = 0.01;
 constexpr double kStartDeviationMs = 2.0;
-// Stray callbacks that agree with each other, this many in a row, are no stall: the stream's
-// timeline has moved (the server ran out of data and played silence, or dropped some), so
-// the map moves with it at once instead of creeping after it, and a tick placed meanwhile
-// plays off by the move. A stalled thread's callbacks catch up a buffer at a time, so their
-// errors do not agree.
+// Stray callbacks that agree with each other, this many in a row, soon after a stall, are no
+// stall themselves: the stream's timeline has moved (the server ran out of data and played
+// silence, or dropped some), so the map moves with it at once instead of creeping after it,
+// and a tick placed meanwhile plays off by the move. A stalled thread's callbacks catch up a
+// buffer at a time, so their errors do not agree.
 constexpr int kStepCallbacks = 8;
+// Only a stall makes the server run dry. Without one, callbacks that settle a little off the
+// map (their pattern changed by a tenth of a millisecond, as happens) are no move of the sound,
+// and the loop alone follows them.
+constexpr double kStallMs = 1.0;
+constexpr int kStallCallbacks = 64;  // how long after a stall a move is looked for
 }  // namespace
 
 FrameClock::FrameClock(double framesPerSecond, double bandwidthHz)
@@ -52,7 +57,7 @@ bool FrameClock::StrayRunEnds(double error, double limit) {
     }
     ++strayRun_;
     strayShiftMs_ += (error - strayShiftMs_) / strayRun_;  // mean error of the run
-    if (strayRun_ < kStepCallbacks) return false;
+    if (strayRun_ < kStepCallbacks || sinceStall_ > kStallCallbacks) return false;
     strayRun_ = 0;
     return true;
 }
@@ -80,6 +85,7 @@ void FrameClock::OnBuffer(double nowMs, int frames) {
             const double c = omega * omega;
             const double limit = kOutlierDeviations * deviationMs_;
             const bool stray = std::abs(error) > limit;
+            sinceStall_ = std::abs(error) > kStallMs ? 0 : sinceStall_ + 1;
             deviationMs_ += kDeviationSmoothing * (std::min(std::abs(error), limit) - deviationMs_);
             bufferStartMs_ = nextStartMs_;
             if (StrayRunEnds(error, limit)) {

@@ -29,7 +29,8 @@ class FrameClock {
     void Restart(double nowMs);
     double Bandwidth() const;
     // Follows the run of callbacks off the map beyond `limit` that agree with each other;
-    // true when it is long enough to show that the timeline moved, by strayShiftMs_.
+    // true when it is long enough, and close enough after a stall, to show that the timeline
+    // moved, by strayShiftMs_.
     bool StrayRunEnds(double error, double limit);
 
     double nominalMsPerFrame_;
@@ -44,6 +45,7 @@ class FrameClock {
     double deviationMs_ = 0;  // how far callbacks usually are off the map
     int strayRun_ = 0;  // stray callbacks in a row that agree
     double strayShiftMs_ = 0;
+    int sinceStall_ = 1 << 30;  // callbacks since the last one a stall held up
 };
 
 }  // namespace sound

@@ -63,6 +63,9 @@ struct Conditions {
     double shiftMs;  // the device's timeline moves by this 10 s into the measured minute
     int bufferFrames = 320;
     double stallMs = 0;  // the callbacks are held up this long 10 s into the measured minute
+    // The callbacks, not the sound, move by this 10 s into the measured minute; the map need
+    // not follow them at once, and is checked for the second after.
+    double callbackMoveMs = 0;
 };
 
 class FrameClockFollowsTheDevice : public ::testing::TestWithParam<Conditions> {};
@@ -82,11 +85,14 @@ TEST_P(FrameClockFollowsTheDevice, WithinASample) {
     device.shiftMs = c.shiftMs;
     device.stallFromBuffer = c.stallMs != 0 ? 70 * perSecond : -1;
     device.stallMs = c.stallMs;
+    device.callbackMoveFromBuffer = c.callbackMoveMs != 0 ? 70 * perSecond : -1;
+    device.callbackMoveMs = c.callbackMoveMs;
     sound::FrameClock clock(device.framesPerSecond, kBandwidthHz);
 
     const std::int64_t settle = 60 * perSecond;
     double worst = 0;
-    for (std::int64_t buffer = 0; buffer < 2 * settle; ++buffer) {
+    const std::int64_t end = c.callbackMoveMs != 0 ? 71 * perSecond : 2 * settle;
+    for (std::int64_t buffer = 0; buffer < end; ++buffer) {
         clock.OnBuffer(device.CallbackTime(buffer), device.bufferFrames);
         // After a shift, the map may take a tenth of a second to move along; a stall moves it
         // not.
@@ -110,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Conditions{"callbacks in pairs", 40, 0.1, true, 0, 0},
                       Conditions{"now and then one 4 ms late", 0, 0.05, false, 4.0, 0},
                       Conditions{"ran dry once, 5 ms of silence", 20, 0.05, false, 0, 5.0},
-                      Conditions{"dropped 0.4 ms once, jittery", 0, 0.1, false, 0, -0.4},
+                      Conditions{"held up 8 ms, then 0.4 ms earlier for good, jittery", 0, 0.1,
+                                 false, 0, -0.4, 320, 8.0},
+                      Conditions{"small buffers, the callbacks alone move 0.1 ms", 0, 0.02, false,
+                                 0, 0, 120, 0, 0.1},
                       Conditions{"small buffers, ran dry once", 20, 0.05, false, 0, 3.0, 120},
                       Conditions{"small buffers, held up 20 ms once", 20, 0.05, false, 0, 0, 120, 20.0},
                       Conditions{"held up 40 ms once", 0, 0.05, false, 0, 0, 320, 40.0},

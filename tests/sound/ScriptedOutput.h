@@ -20,6 +20,9 @@ struct ScriptedOutput {
     // From this buffer on the device plays every frame `shiftMs` later, as after running dry.
     std::int64_t shiftFromBuffer = -1;
     double shiftMs = 0;
+    // From this buffer on the callbacks come `callbackMoveMs` later while the sound does not move.
+    std::int64_t callbackMoveFromBuffer = -1;
+    double callbackMoveMs = 0;
     // From this buffer on the callbacks are held for `stallMs`, then catch up back to back.
     std::int64_t stallFromBuffer = -1;
     double stallMs = 0;
@@ -38,6 +41,7 @@ struct ScriptedOutput {
         if (strayLateMs != 0 && buffer % strayEvery == 0) late += strayLateMs;
         if (bursts)
             late += (buffer % 2 == 0 ? 0.5 : -0.5) * 1000.0 * bufferFrames / framesPerSecond;
+        if (callbackMoveFromBuffer >= 0 && buffer >= callbackMoveFromBuffer) late += callbackMoveMs;
         const double when = TrueTimeOfFrame(static_cast<double>(buffer) * bufferFrames) + late;
         if (stallFromBuffer < 0 || buffer < stallFromBuffer) return when;
         const double caughtUp = TrueTimeOfFrame(static_cast<double>(stallFromBuffer) * bufferFrames) +
