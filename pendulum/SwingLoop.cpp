@@ -136,6 +136,8 @@ void frmMetronom::SwingLoop() {
         SaveUnderSlider();
         ToggleRod();
         PaintSliderSprite();
+        // Passes come once per frame: each shows its own.
+        PicMet->ShowChanged();
 
         sys_.DoEvents();
         if (IsStopped) break;

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -224,6 +225,40 @@ TEST_F(SwingLoop, OutsideTheRodAndTheWeightTheFaceStaysBare) {
         if (++checked == 30) Stop();
     });
     EXPECT_EQ(checked, 30);
+}
+
+// Counts the paint events a widget gets.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(SwingLoop, EachPassRepaintsTheFaceOnceAndTheControlsOnItNot) {
+    window->show();
+    QCoreApplication::processEvents();
+    Paints face(window->PicMet), pivot(window->Picture5), readout(window->picBPM);
+    sys.frameWait = [] { return 16u; };
+    // Passes 5 to 25, away from what START and STOP repaint, and before the first beat.
+    int passes = 0;
+    std::array<int, 3> from{}, to{};
+    Run([&] {
+        QCoreApplication::processEvents();
+        if (++passes == 5) from = {face.count, pivot.count, readout.count};
+        if (passes == 25) {
+            to = {face.count, pivot.count, readout.count};
+            Stop();
+        }
+    });
+    EXPECT_EQ(to[0] - from[0], 20);
+    EXPECT_EQ(to[1] - from[1], 0);  // the rod runs under the pivot, but it does not change
+    EXPECT_EQ(to[2] - from[2], 0);
 }
 
 // A pump that holds the loop across crossings: beats inside the gap are not played, and a
