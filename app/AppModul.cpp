@@ -9,6 +9,7 @@
 #include "app/Environment.h"
 #include "app/RealServices.h"
 #include "platform/Fonts.h"
+#include "platform/PaintPath.h"
 #include "platform/SingleInstance.h"
 #include "ui/FileListBox.h"
 #include "ui/frmMetronom.h"
@@ -51,6 +52,7 @@ int Main(int argc, char** argv) {
     // The services set up the process's timer and sound settings before Qt starts threads.
     RealServices services;
     platform::PreferX11();
+    platform::PreferPlainXImages();
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     platform::LoadFonts();

@@ -104,7 +104,9 @@ QRegion XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint
     const qsizetype stride = image.bytesPerLine() / 4;
     auto* line = reinterpret_cast<std::uint32_t*>(image.bits()) + firstRow * stride;
     // The pixels changed, as bands of a few rows each spanning the columns touched in them.
-    constexpr int kBandRows = 8;
+    // Bands start at fixed rows, so that those of two lines drawn close together merge into
+    // one rectangle each: every rectangle costs the repaint a copy of its own.
+    constexpr int kBandRows = 16;
     std::vector<QRect> bands;
     int left = columns, right = -1, bandTop = -1;
     auto closeBand = [&](int endOfBand) {
@@ -114,7 +116,7 @@ QRegion XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint
         bandTop = -1;
     };
     for (int row = firstRow; row < endRow; ++row, line += stride) {
-        if (bandTop >= 0 && row - bandTop == kBandRows) closeBand(row);
+        if (bandTop >= 0 && row % kBandRows == 0) closeBand(row);
         const double a = one.XAt(row), b = other.XAt(row);
         const int firstCol = std::max(0, Ceil(std::min(a, b)));
         const int endCol = std::min(columns, Ceil(std::max(a, b)));
@@ -122,7 +124,7 @@ QRegion XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint
         // Every row is its own cache line; ask for the rows ahead before they are needed.
         __builtin_prefetch(line + 8 * stride + firstCol, 1);
         for (int col = firstCol; col < endCol; ++col) line[col] ^= pen;
-        if (bandTop < 0) bandTop = row;
+        if (bandTop < 0) bandTop = row - row % kBandRows;
         left = std::min(left, firstCol);
         right = std::max(right, endCol - 1);
     }
