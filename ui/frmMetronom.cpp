@@ -21,6 +21,8 @@ QFont SansSerif(double points, bool bold) {
     QFont font("MS Sans Serif");
     font.setPointSizeF(points);
     font.setBold(bold);
+    // A bitmap face of that name, where one is installed, has no bold and does not scale.
+    font.setStyleStrategy(QFont::ForceOutline);
     return font;
 }
 
