@@ -92,6 +92,13 @@ geometry() {
 position() { geometry | cut -d' ' -f1,2; }
 
 net_wm_state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null || true; }
+is_above() { grep -q _NET_WM_STATE_ABOVE <<<"$(net_wm_state)"; }
+not_above() { ! is_above; }
+
+# Succeeds when the window manager names the program's window the active one.
+is_active() {
+  [ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{print $NF}')" = "$(printf '0x%x' "$id")" ]
+}
 
 # Clicks with the left button at a point of the window's client area.
 click_at() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
