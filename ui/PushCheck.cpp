@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include "ui/Bevel.h"
 #include "ui/MouseCodes.h"
 
 PushCheck::PushCheck(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
@@ -32,35 +33,16 @@ void PushCheck::mouseReleaseEvent(QMouseEvent* event) {
                 mouse::Y(event));
 }
 
-namespace {
-
-// Two one-pixel rings, lit from the top left: `outer` then `inner` give the top and left edges'
-// colours, then the bottom and right edges'. Filled rectangles, so they scale with the window.
-void Bevel(QPainter& painter, QRect area, QColor topLeftOuter, QColor topLeftInner,
-           QColor bottomRightInner, QColor bottomRightOuter) {
-    const auto ring = [&](QRect r, QColor topLeft, QColor bottomRight) {
-        painter.fillRect(r.left(), r.top(), r.width(), 1, topLeft);
-        painter.fillRect(r.left(), r.top(), 1, r.height(), topLeft);
-        painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
-        painter.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
-    };
-    ring(area, topLeftOuter, bottomRightOuter);
-    ring(area.adjusted(1, 1, -1, -1), topLeftInner, bottomRightInner);
-}
-
-}  // namespace
-
 void PushCheck::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& colors = palette();
     painter.fillRect(rect(), colors.color(QPalette::Button));
     const bool pressed = isChecked() || isDown();
-    if (pressed)
-        Bevel(painter, rect(), colors.color(QPalette::Shadow), colors.color(QPalette::Dark),
-              colors.color(QPalette::Midlight), colors.color(QPalette::Light));
-    else
-        Bevel(painter, rect(), colors.color(QPalette::Light), colors.color(QPalette::Midlight),
-              colors.color(QPalette::Dark), colors.color(QPalette::Shadow));
+    const QColor light = colors.color(QPalette::Light), midlight = colors.color(QPalette::Midlight);
+    const QColor dark = colors.color(QPalette::Dark), shadow = colors.color(QPalette::Shadow);
+    const Bevel bevel =
+        pressed ? Bevel{shadow, dark, midlight, light} : Bevel{light, midlight, dark, shadow};
+    bevel.Draw(painter, rect());
     painter.setFont(font());
     painter.setPen(
         colors.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
