@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 #include "ui/Bevel.h"
 #include "ui/MouseCodes.h"
@@ -48,10 +47,10 @@ void PushCheck::paintEvent(QPaintEvent*) {
         colors.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     // A pressed button's caption sinks with it.
     painter.drawText(rect().translated(pressed ? 1 : 0, pressed ? 1 : 0), Qt::AlignCenter, text());
+    // The focus mark: a dotted frame in the caption's colour, since the style's own tints the
+    // background it lies on.
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(3, 3, -3, -3);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        painter.setPen(QPen(painter.pen().color(), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(4, 4, -5, -5));
     }
 }

@@ -10,7 +10,7 @@
 // state, and the caption is in the named colour.
 namespace {
 
-enum class State { Raised, Pressed, Hovered, Disabled };
+enum class State { Raised, Pressed, Hovered, Focused, Disabled };
 
 const char* Name(State state) {
     switch (state) {
@@ -20,6 +20,8 @@ const char* Name(State state) {
             return "pressed";
         case State::Hovered:
             return "hovered";
+        case State::Focused:
+            return "focused";
         case State::Disabled:
             return "disabled";
     }
@@ -31,10 +33,12 @@ QImage Drawn(PushCheck* button, State state) {
     button->SetValue(state == State::Pressed);
     button->setAttribute(Qt::WA_UnderMouse, state == State::Hovered);
     if (state == State::Disabled) button->setEnabled(false);
+    if (state == State::Focused) button->setFocus();
     const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
     button->setEnabled(enabled);
     button->setAttribute(Qt::WA_UnderMouse, false);
     button->SetValue(false);
+    button->clearFocus();
     return drawn;
 }
 
@@ -65,6 +69,13 @@ struct Look {
 
 class ButtonLook : public WindowFixture {
   protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        window->show();
+        window->activateWindow();  // so that a button can take the focus
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
     // Every state of the button, checked against the look it has now.
     void ExpectLook(PushCheck* button, const Look& look, std::initializer_list<State> states) {
         ASSERT_EQ(button->text(), look.caption);
@@ -86,8 +97,10 @@ class ButtonLook : public WindowFixture {
                 EXPECT_TRUE(Inside(image, look.back, false)) << "no caption";
             }
         }
-        if (drawn.count(State::Pressed) && drawn.count(State::Raised)) {
-            EXPECT_NE(drawn[State::Pressed], drawn[State::Raised]) << "pressed looks raised";
+        for (const State marked : {State::Pressed, State::Focused}) {
+            if (drawn.count(marked) && drawn.count(State::Raised)) {
+                EXPECT_NE(drawn[marked], drawn[State::Raised]) << Name(marked) << " looks raised";
+            }
         }
     }
 };
@@ -97,20 +110,20 @@ const Look kStop{"STOP", Qt::red, Qt::white};
 const Look kTap{"TAP", Qt::black, Qt::cyan};
 
 TEST_F(ButtonLook, StoppedStartAndTapAreFlatBlackWithTheirCaptionColours) {
-    window->show();
     ExpectLook(window->Check1, kStart,
-               {State::Raised, State::Pressed, State::Hovered, State::Disabled});
-    ExpectLook(window->Tap, kTap, {State::Raised, State::Pressed, State::Hovered, State::Disabled});
+               {State::Raised, State::Pressed, State::Hovered, State::Focused, State::Disabled});
+    ExpectLook(window->Tap, kTap,
+               {State::Raised, State::Pressed, State::Hovered, State::Focused, State::Disabled});
 }
 
 TEST_F(ButtonLook, RunningStopIsFlatRedWithWhiteAndTheDisabledTapStaysBlack) {
-    window->show();
     bool checked = false;
     sys.onPump = [&] {
         if (checked) return;
         checked = true;
-        ExpectLook(window->Check1, kStop,
-                   {State::Raised, State::Pressed, State::Hovered, State::Disabled});
+        ExpectLook(
+            window->Check1, kStop,
+            {State::Raised, State::Pressed, State::Hovered, State::Focused, State::Disabled});
         EXPECT_FALSE(window->Tap->isEnabled());
         ExpectLook(window->Tap, kTap, {State::Disabled});
         QTest::mouseClick(window->Check1, Qt::LeftButton);  // STOP
