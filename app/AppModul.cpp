@@ -7,8 +7,8 @@
 
 #include "app/Commands.h"
 #include "app/Environment.h"
+#include "app/RealServices.h"
 #include "platform/Fonts.h"
-#include "platform/RealServices.h"
 #include "platform/SingleInstance.h"
 #include "ui/FileListBox.h"
 #include "ui/frmMetronom.h"
@@ -49,7 +49,7 @@ int Main(int argc, char** argv) {
         CommandLine = arguments;
 
     // The services set up the process's timer and sound settings before Qt starts threads.
-    platform::RealServices services;
+    RealServices services;
     platform::PreferX11();
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
@@ -61,6 +61,5 @@ int Main(int argc, char** argv) {
     window.show();
     window.List1->setFocus();
     window.FirstRun();
-    services.Player().OpenAsync();
     return app.exec();
 }

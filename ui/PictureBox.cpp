@@ -52,11 +52,25 @@ void PictureBox::Refresh() {
 }
 
 void PictureBox::ShowDirty() {
-    update(dirty_.translated(Border(), Border()));
+    QRegion area = dirty_.translated(Border(), Border());
+    // What opaque controls on the box cover is never seen: leaving it out keeps them from
+    // repainting with it.
+    for (const QObject* child : children()) {
+        const auto* control = qobject_cast<const QWidget*>(child);
+        if (control != nullptr && control->isVisible() &&
+            control->testAttribute(Qt::WA_OpaquePaintEvent))
+            area -= control->geometry();
+    }
+    update(area);
     dirty_ = QRegion();
 }
 
-void PictureBox::Changed(const QRect& area) {
+void PictureBox::ShowChanged() {
+    repaintTimer_.stop();
+    ShowDirty();
+}
+
+void PictureBox::Changed(const QRegion& area) {
     dirty_ += area;
     if (repaintTimer_.isActive()) return;
     // No screen shows more frames than its refresh rate; painting faster only costs CPU.
