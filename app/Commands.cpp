@@ -8,6 +8,7 @@
 
 #include "app/Environment.h"
 #include "platform/Paths.h"
+#include "ui/LayoutQt.h"
 
 std::string AppPath, ExeName, WinDir, SysDir, TempDir, WinIni, CrLf, AppTitle, IniFile,
     CommandLine;
@@ -89,7 +90,7 @@ void CenterForm(QWidget& window) {
     // Until the window manager has framed the window its outer size is the designed one.
     const QRect frame = window.frameGeometry();
     const bool framed = window.isVisible() && frame.size() != window.size();
-    const QSize outer = framed ? frame.size() : QSize(314, 533);
+    const QSize outer = framed ? frame.size() : ToQSize(layout::kOuterSize);
     const FormPlace place = CenterFormPlace(
         screenSize.width() * kTwipsPerPixel, screenSize.height() * kTwipsPerPixel,
         outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);

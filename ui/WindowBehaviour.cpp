@@ -5,6 +5,7 @@
 #include "platform/SystemMove.h"
 #include "platform/ToolWindow.h"
 #include "platform/Topmost.h"
+#include "ui/LayoutQt.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
 
@@ -36,7 +37,8 @@ void frmMetronom::closeEvent(QCloseEvent* event) {
 }
 
 void frmMetronom::resizeEvent(QResizeEvent*) {
-    if (size() != QSize(308, 506)) resize(308, 506);
+    const QSize client = ToQSize(layout::kClientSize);
+    if (size() != client) resize(client);
 }
 
 void frmMetronom::PicMet_MouseDown(int, int, int x, int y) {

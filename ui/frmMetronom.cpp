@@ -10,6 +10,7 @@
 
 #include "ui/FileListBox.h"
 #include "ui/ImageLabel.h"
+#include "ui/LayoutQt.h"
 #include "ui/PictureBox.h"
 #include "ui/Pictures.h"
 #include "ui/PushCheck.h"
@@ -43,9 +44,9 @@ void SetTextColor(QWidget* widget, QColor color) {
 
 // Labels have no window of their own in the design: they are painted on the face, show it
 // through around their text and sit under every windowed control.
-QLabel* MarkerLabel(QWidget* face, const char* text, QRect geometry, Qt::Alignment alignment) {
+QLabel* MarkerLabel(QWidget* face, const char* text, layout::Rect place, Qt::Alignment alignment) {
     auto* label = new QLabel(QString::fromLatin1(text), face);
-    label->setGeometry(geometry);
+    label->setGeometry(ToQRect(place));
     label->setFont(SansSerif(8.25, false));
     label->setAlignment(alignment | Qt::AlignTop);
     SetTextColor(label, kMarkerText);
@@ -53,9 +54,9 @@ QLabel* MarkerLabel(QWidget* face, const char* text, QRect geometry, Qt::Alignme
     return label;
 }
 
-QLabel* Lamp(QWidget* parent, const QPixmap& picture, QPoint at) {
+QLabel* Lamp(QWidget* parent, const QPixmap& picture, layout::Rect place) {
     auto* lamp = new ImageLabel(parent);
-    lamp->setGeometry(QRect(at, picture.size()));
+    lamp->setGeometry(ToQRect(place));
     lamp->setPixmap(picture);
     return lamp;
 }
@@ -65,20 +66,20 @@ QLabel* Lamp(QWidget* parent, const QPixmap& picture, QPoint at) {
 frmMetronom::frmMetronom(platform::Services& sys) : sys_(sys) {
     setWindowTitle(QStringLiteral("Velkor's Ruravove"));
     setWindowIcon(pictures::AppIcon());
-    setFixedSize(308, 506);
+    setFixedSize(ToQSize(layout::kClientSize));
 
-    PicMet = new PictureBox(this, QRect(0, 0, 308, 508), Qt::black);
+    PicMet = new PictureBox(this, ToQRect(layout::PicMet), Qt::black);
     PicMet->SetPicture(pictures::Face());
 
     // Windowless controls first, so every windowed control lies above them.
-    Image1 = Lamp(PicMet, pictures::BlueLamp(), QPoint(92, 375));
-    Image2 = Lamp(PicMet, pictures::RedLamp(), QPoint(200, 375));
-    Label2 = MarkerLabel(PicMet, "<", QRect(170, 409, 13, 17), Qt::AlignRight);
-    Label1 = MarkerLabel(PicMet, "120", QRect(182, 409, 49, 17), Qt::AlignHCenter);
-    Label3 = MarkerLabel(PicMet, ">", QRect(230, 408, 13, 17), Qt::AlignLeft);
+    Image1 = Lamp(PicMet, pictures::BlueLamp(), layout::Image1);
+    Image2 = Lamp(PicMet, pictures::RedLamp(), layout::Image2);
+    Label2 = MarkerLabel(PicMet, "<", layout::Label2, Qt::AlignRight);
+    Label1 = MarkerLabel(PicMet, "120", layout::Label1, Qt::AlignHCenter);
+    Label3 = MarkerLabel(PicMet, ">", layout::Label3, Qt::AlignLeft);
 
     Combo1 = new QComboBox(PicMet);
-    Combo1->setGeometry(215, 7, 85, 21);
+    Combo1->setGeometry(ToQRect(layout::Combo1));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setFont(SansSerif(8.25, true));
@@ -91,51 +92,52 @@ frmMetronom::frmMetronom(platform::Services& sys) : sys_(sys) {
     Combo1->setEditText(QStringLiteral("Klack"));
 
     Check2 = new QCheckBox(PicMet);
-    Check2->setGeometry(250, 42, 13, 14);
+    Check2->setGeometry(ToQRect(layout::Check2));
     Check2->setChecked(true);
     Check2->setToolTip(QStringLiteral("Immer im Vordergrund"));
 
-    PicSlider = new PictureBox(PicMet, QRect(136, 133, 32, 32), Qt::black);
+    PicSlider = new PictureBox(PicMet, ToQRect(layout::PicSlider), Qt::black);
     PicSlider->SetPicture(pictures::StillWeight());
 
-    Picture5 = new PictureBox(PicMet, QRect(108, 342, 84, 22), Qt::black);
+    Picture5 = new PictureBox(PicMet, ToQRect(layout::Picture5), Qt::black);
     Picture5->SetPicture(pictures::PivotPatch());
 
-    picBPM = new PictureBox(PicMet, QRect(132, 368, 47, 32), Qt::black, true);
+    picBPM = new PictureBox(PicMet, ToQRect(layout::picBPM), Qt::black, true);
     picBPM->SetForeColor(QColor(0, 255, 0));
     picBPM->setFont(Arial(18, true));
 
     Check1 = new PushCheck(QStringLiteral("START"), PicMet);
-    Check1->setGeometry(70, 423, 73, 26);
+    Check1->setGeometry(ToQRect(layout::Check1));
     Check1->setFont(Arial(14.25, false));
     Check1->SetColors(Qt::black, Qt::yellow);
 
     Tap = new PushCheck(QStringLiteral("TAP"), PicMet);
-    Tap->setGeometry(170, 423, 73, 26);
+    Tap->setGeometry(ToQRect(layout::Tap));
     Tap->setFont(Arial(14.25, false));
     Tap->SetColors(Qt::black, Qt::cyan);
     Tap->setToolTip(QStringLiteral("Rechtsklick = Reset"));
 
-    // Working controls: right of the 308-pixel client area, never seen.
+    // Working controls: right of the client area, never seen.
     const QPalette system = QApplication::palette();
-    Picture3 = new PictureBox(this, QRect(327, 303, 83, 25), system.color(QPalette::Window), true);
+    Picture3 =
+        new PictureBox(this, ToQRect(layout::Picture3), system.color(QPalette::Window), true);
     Picture3->SetForeColor(system.color(QPalette::WindowText));
-    PicSwingSlider = new PictureBox(this, QRect(332, 164, 32, 32), Qt::black);
+    PicSwingSlider = new PictureBox(this, ToQRect(layout::PicSwingSlider), Qt::black);
     PicSwingSlider->SetPicture(pictures::SwingSprite());
-    PicSwingMask = new PictureBox(this, QRect(332, 206, 32, 32), Qt::black);
+    PicSwingMask = new PictureBox(this, ToQRect(layout::PicSwingMask), Qt::black);
     PicSwingMask->SetPicture(pictures::SwingMask());
-    PicSwingBack = new PictureBox(this, QRect(331, 247, 32, 32), Qt::black);
+    PicSwingBack = new PictureBox(this, ToQRect(layout::PicSwingBack), Qt::black);
     dummy = new QPushButton(this);
-    dummy->setGeometry(377, 16, 13, 13);
+    dummy->setGeometry(ToQRect(layout::dummy));
     File1 = new FileListBox(this, ".wav");
-    File1->setGeometry(423, 20, 108, 110);
+    File1->setGeometry(ToQRect(layout::File1));
     Text2 = new QLineEdit(QStringLiteral("0"), this);
-    Text2->setGeometry(466, 227, 57, 19);
+    Text2->setGeometry(ToQRect(layout::Text2));
     List1 = new QListWidget(this);
-    List1->setGeometry(463, 249, 65, 212);
-    PicBlue = Lamp(this, pictures::BlueLamp(), QPoint(467, 204));
+    List1->setGeometry(ToQRect(layout::List1));
+    PicBlue = Lamp(this, pictures::BlueLamp(), layout::PicBlue);
     PicBlue->hide();
-    PicRed = Lamp(this, pictures::RedLamp(), QPoint(499, 204));
+    PicRed = Lamp(this, pictures::RedLamp(), layout::PicRed);
     PicRed->hide();
 
     const QWidget* focusOrder[] = {List1,  Text2,  File1,    dummy,   PicSwingMask, PicSwingBack,

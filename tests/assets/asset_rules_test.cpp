@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "ui/LayoutQt.h"
+
 namespace {
 
 QImage Load(const QString& name) {
@@ -23,7 +25,7 @@ constexpr QRgb kStubGrey = 0xFF808080;
 
 struct PictureSize {
     const char* name;
-    int width, height;
+    layout::Size size;
 };
 
 void PrintTo(const PictureSize& p, std::ostream* os) { *os << p.name; }
@@ -33,7 +35,7 @@ class EmbeddedPicture : public ::testing::TestWithParam<PictureSize> {};
 TEST_P(EmbeddedPicture, HasItsSizeAndNoTransparentPixel) {
     const QImage image = Load(GetParam().name);
     ASSERT_FALSE(image.isNull()) << "not embedded";
-    EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
+    EXPECT_EQ(image.size(), ToQSize(GetParam().size));
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << "at " << x << "," << y;
@@ -43,11 +45,15 @@ TEST_P(EmbeddedPicture, HasItsSizeAndNoTransparentPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Assets, EmbeddedPicture,
-    ::testing::Values(PictureSize{"face.png", 308, 506}, PictureSize{"pivot.png", 84, 22},
-                      PictureSize{"weight.png", 32, 32}, PictureSize{"swing_sprite.png", 32, 32},
-                      PictureSize{"swing_mask.png", 32, 32}, PictureSize{"lamp_blue.png", 20, 20},
-                      PictureSize{"lamp_red.png", 20, 20}, PictureSize{"icon16.png", 16, 16},
-                      PictureSize{"icon32.png", 32, 32}),
+    // Each picture fills the control that holds it.
+    ::testing::Values(PictureSize{"face.png", layout::kClientSize},
+                      PictureSize{"pivot.png", layout::Picture5.size()},
+                      PictureSize{"weight.png", layout::PicSlider.size()},
+                      PictureSize{"swing_sprite.png", layout::PicSwingSlider.size()},
+                      PictureSize{"swing_mask.png", layout::PicSwingMask.size()},
+                      PictureSize{"lamp_blue.png", layout::PicBlue.size()},
+                      PictureSize{"lamp_red.png", layout::PicRed.size()},
+                      PictureSize{"icon16.png", {16, 16}}, PictureSize{"icon32.png", {32, 32}}),
     [](const auto& info) {
         QString name = info.param.name;
         return name.section('.', 0, 0).toStdString();
@@ -143,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{154, 20}, {154, 21}, {154, 22}, {154, 23}, {154, 24}}},
         // The still weight's upper stub covers the hanging line's last pixel.
         BlackRegion{"weight lane", QRect(QPoint(138, 24), QPoint(169, 331)), {{154, 24}}},
-        BlackRegion{"sound box", QRect(215, 7, 85, 21), {}},
-        BlackRegion{"topmost box", QRect(250, 42, 13, 14), {}}),
+        BlackRegion{"sound box", ToQRect(layout::Combo1), {}},
+        BlackRegion{"topmost box", ToQRect(layout::Check2), {}}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name) c = c == ' ' ? '_' : c;
@@ -154,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PivotPatch, IsTheFaceAroundThePivot) {
     const QImage face = Load("face.png");
     const QImage patch = Load("pivot.png");
-    EXPECT_EQ(patch, face.copy(108, 342, 84, 22));
+    EXPECT_EQ(patch, face.copy(ToQRect(layout::Picture5)));
 }
 
 class Lamps : public ::testing::Test {
@@ -184,7 +190,7 @@ TEST_F(Lamps, DifferOnlyInTheBallAndShareTheir140SurroundPixels) {
 // never shows a square.
 struct LampSite {
     const char* name;
-    QPoint at;
+    layout::Rect place;
 };
 
 void PrintTo(const LampSite& s, std::ostream* os) { *os << s.name; }
@@ -195,7 +201,7 @@ TEST_P(LampPlace, SurroundIsTheFaceUnderIt) {
     const QImage face = Load("face.png");
     const QImage blue = Load("lamp_blue.png");
     const QImage red = Load("lamp_red.png");
-    const QPoint at = GetParam().at;
+    const QPoint at = ToQRect(GetParam().place).topLeft();
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {
             if (blue.pixel(x, y) != red.pixel(x, y) || blue.pixel(x, y) == kWhite) continue;
@@ -205,14 +211,14 @@ TEST_P(LampPlace, SurroundIsTheFaceUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Face, LampPlace,
-                         ::testing::Values(LampSite{"Image1", QPoint(92, 375)},
-                                           LampSite{"Image2", QPoint(200, 375)}),
+                         ::testing::Values(LampSite{"Image1", layout::Image1},
+                                           LampSite{"Image2", layout::Image2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Controls that sit on the panel need plain wood around them: no feature of the face, no black.
 struct PanelControl {
     const char* name;
-    QRect rect;
+    layout::Rect place;
 };
 
 void PrintTo(const PanelControl& c, std::ostream* os) { *os << c.name; }
@@ -221,7 +227,7 @@ class OnPanelWood : public ::testing::TestWithParam<PanelControl> {};
 
 TEST_P(OnPanelWood, LiesOnWoodOfThePanelsTone) {
     const QImage face = Load("face.png");
-    const QRect rect = GetParam().rect;
+    const QRect rect = ToQRect(GetParam().place);
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {
             const QRgb p = face.pixel(x, y);
@@ -235,11 +241,11 @@ TEST_P(OnPanelWood, LiesOnWoodOfThePanelsTone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Face, OnPanelWood,
-                         ::testing::Values(PanelControl{"picBPM", QRect(132, 368, 47, 32)},
-                                           PanelControl{"Image1", QRect(92, 375, 20, 20)},
-                                           PanelControl{"Image2", QRect(200, 375, 20, 20)},
-                                           PanelControl{"Check1", QRect(70, 423, 73, 26)},
-                                           PanelControl{"Tap", QRect(170, 423, 73, 26)}),
+                         ::testing::Values(PanelControl{"picBPM", layout::picBPM},
+                                           PanelControl{"Image1", layout::Image1},
+                                           PanelControl{"Image2", layout::Image2},
+                                           PanelControl{"Check1", layout::Check1},
+                                           PanelControl{"Tap", layout::Tap}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "WindowFixture.h"
 #include "ui/FileListBox.h"
+#include "ui/LayoutQt.h"
 #include "ui/PushCheck.h"
 
 using RestPose = WindowFixture;
@@ -49,7 +50,7 @@ TEST_F(RestPose, ControlsStartAsDesigned) {
     EXPECT_EQ(window->Image2->pixmap().toImage(), window->PicRed->pixmap().toImage());
     EXPECT_EQ(window->Text2->text(), "0");
     EXPECT_EQ(window->List1->count(), 0);
-    EXPECT_EQ(window->size(), QSize(308, 506));
+    EXPECT_EQ(window->size(), ToQSize(layout::kClientSize));
     EXPECT_EQ(window->windowTitle(), "Velkor's Ruravove");
 }
 

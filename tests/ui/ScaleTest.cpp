@@ -9,6 +9,7 @@
 #include "TextInk.h"
 #include "WindowFixture.h"
 #include "platform/Fonts.h"
+#include "ui/Layout.h"
 #include "ui/PushCheck.h"
 
 // The window on a scaled display (CTest runs this with QT_SCALE_FACTOR at each supported scale)
@@ -50,7 +51,8 @@ class Scale : public WindowFixture {
 TEST_F(Scale, PicturesAreTheOneToOnePicturesEnlargedPixelForPixel) {
     const QImage screen = OnScreen();
     const QImage plain = OneToOne();
-    ASSERT_EQ(screen.size(), QSize(std::ceil(308 * scale - 1e-9), std::ceil(506 * scale - 1e-9)));
+    ASSERT_EQ(screen.size(), QSize(std::ceil(layout::kClientSize.width * scale - 1e-9),
+                                   std::ceil(layout::kClientSize.height * scale - 1e-9)));
     // Controls whose look the style or the font draws, compared in the other test.
     QRegion drawn;
     for (QWidget* control :

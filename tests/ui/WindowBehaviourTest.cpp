@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "WindowFixture.h"
+#include "ui/LayoutQt.h"
 #include "ui/PushCheck.h"
 
 namespace {
@@ -43,8 +44,8 @@ TEST_F(WindowBehaviour, IsAToolWindowWithTitleAndCloseButtonOnly) {
         flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowSystemMenuHint | Qt::FramelessWindowHint));
-    EXPECT_EQ(window->minimumSize(), QSize(308, 506));
-    EXPECT_EQ(window->maximumSize(), QSize(308, 506));
+    EXPECT_EQ(window->minimumSize(), ToQSize(layout::kClientSize));
+    EXPECT_EQ(window->maximumSize(), ToQSize(layout::kClientSize));
 }
 
 TEST_F(WindowBehaviour, Check2TogglesTopmostOnTheSameShownWindowAndPumpsOnce) {
@@ -67,8 +68,8 @@ TEST_F(WindowBehaviour, Check2TogglesTopmostOnTheSameShownWindowAndPumpsOnce) {
 TEST_F(WindowBehaviour, ASizeFromTheWindowSystemIsUndone) {
     window->windowHandle()->resize(400, 300);
     QTest::qWait(100);
-    EXPECT_EQ(window->size(), QSize(308, 506));
-    EXPECT_EQ(window->windowHandle()->size(), QSize(308, 506));
+    EXPECT_EQ(window->size(), ToQSize(layout::kClientSize));
+    EXPECT_EQ(window->windowHandle()->size(), ToQSize(layout::kClientSize));
 }
 
 TEST_F(WindowBehaviour, AMinimisedMaximisedOrFullScreenStateIsUndone) {
@@ -77,7 +78,7 @@ TEST_F(WindowBehaviour, AMinimisedMaximisedOrFullScreenStateIsUndone) {
         window->setWindowState(state);
         EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState) << state;
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->size(), QSize(308, 506));
+        EXPECT_EQ(window->size(), ToQSize(layout::kClientSize));
     }
 }
 

@@ -6,9 +6,10 @@
 #include "Screw.h"
 #include "Wordmark.h"
 
+#include "ui/LayoutQt.h"
+
 namespace {
 
-constexpr int kWidth = 308, kHeight = 506;
 constexpr int kSamples = 4;  // per pixel and axis
 
 // The line the pendulum hangs from. It runs behind the top bar, so only the parts above and
@@ -22,7 +23,8 @@ void PaintHangingLine(QImage& face) {
 }  // namespace
 
 QImage PaintFace() {
-    QImage face = Render(kWidth, kHeight, kSamples, HousingAt);
+    QImage face =
+        Render(layout::kClientSize.width, layout::kClientSize.height, kSamples, HousingAt);
     PaintHangingLine(face);
     PaintScrew(face);
     PaintCaption(face);
@@ -30,4 +32,4 @@ QImage PaintFace() {
     return face;
 }
 
-QImage PivotPatch(const QImage& face) { return face.copy(108, 342, 84, 22); }
+QImage PivotPatch(const QImage& face) { return face.copy(ToQRect(layout::Picture5)); }

@@ -1,10 +1,11 @@
 #include "Lamp.h"
 
-#include "Places.h"
 #include "Render.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "ui/LayoutQt.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void PaintHighlight(QImage& lamp) {
 }  // namespace
 
 QImage PaintLamp(const QImage& face, const Colour& lit) {
-    QImage lamp = face.copy(kLeftLamp);
+    QImage lamp = face.copy(ToQRect(layout::Image1));
     // Pixels whose centre lies outside the ball stay wood, the same in every lamp.
     PaintShape(
         lamp, lamp.rect(), InBall, [&](double x, double y) { return lit * Brightness(x, y); },

@@ -1,11 +1,12 @@
 #include "Wood.h"
 
 #include "Noise.h"
-#include "Places.h"
 
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+
+#include "ui/LayoutQt.h"
 
 Colour Wood(const Colour& tone, double across, double along, std::uint32_t seed) {
     // The grain lines meander slowly, so the streaks are not ruled straight.
@@ -32,11 +33,11 @@ Colour PlainPanel(double x, double y) {
 Colour PanelWood(double x, double y) {
     // Both lamp pictures carry the wood of the left lamp's place. Round the right lamp's place
     // the panel turns into that same wood, so either picture fits either place.
-    const QRectF right = kRightLamp;
+    const QRectF right = ToQRect(layout::Image2);
     const double outside =
         std::max({right.left() - x, x - right.right(), right.top() - y, y - right.bottom(), 0.0});
     const double same = 1 - Smoothstep(0, 6, outside);
-    const double shift = kRightLamp.x() - kLeftLamp.x();
+    const double shift = layout::Image2.x - layout::Image1.x;
     if (same == 0) return PlainPanel(x, y);
     return Mix(PlainPanel(x, y), PlainPanel(x - shift, y), same);
 }
