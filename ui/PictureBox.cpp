@@ -8,7 +8,6 @@
 
 #include "platform/Raster.h"
 #include "ui/Bevel.h"
-#include "ui/MouseCodes.h"
 
 PictureBox::PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken)
     : QWidget(parent), back_(back), sunken_(sunken) {
@@ -105,14 +104,6 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     }
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) {
-    if (MouseDown)
-        MouseDown(mouse::Button(event->button()), mouse::Shift(event->modifiers()), mouse::X(event),
-                  mouse::Y(event));
-}
+void PictureBox::mousePressEvent(QMouseEvent* event) { mouse::Forward(MouseDown, event); }
 
-void PictureBox::mouseMoveEvent(QMouseEvent* event) {
-    if (MouseMove)
-        MouseMove(mouse::Buttons(event->buttons()), mouse::Shift(event->modifiers()),
-                  mouse::X(event), mouse::Y(event));
-}
+void PictureBox::mouseMoveEvent(QMouseEvent* event) { mouse::Forward(MouseMove, event); }

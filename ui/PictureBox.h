@@ -5,7 +5,8 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
+
+#include "ui/MouseForwarding.h"
 
 // A control that keeps a persistent image of its client area: its picture with everything drawn
 // or printed into it since it was last cleared. The screen shows the image when the box is
@@ -40,8 +41,8 @@ public:
     const QImage& Image() const { return image_; }
     const QImage& Picture() const { return picture_; }
 
-    std::function<void(int button, int shift, int x, int y)> MouseDown;
-    std::function<void(int button, int shift, int x, int y)> MouseMove;
+    mouse::Handler MouseDown;
+    mouse::Handler MouseMove;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

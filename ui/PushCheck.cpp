@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "ui/Bevel.h"
-#include "ui/MouseCodes.h"
 
 PushCheck::PushCheck(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setCheckable(true);
@@ -20,16 +19,12 @@ void PushCheck::SetColors(QColor back, QColor fore) {
 
 void PushCheck::mousePressEvent(QMouseEvent* event) {
     QPushButton::mousePressEvent(event);
-    if (MouseDown)
-        MouseDown(mouse::Button(event->button()), mouse::Shift(event->modifiers()), mouse::X(event),
-                  mouse::Y(event));
+    mouse::Forward(MouseDown, event);
 }
 
 void PushCheck::mouseReleaseEvent(QMouseEvent* event) {
     QPushButton::mouseReleaseEvent(event);
-    if (MouseUp)
-        MouseUp(mouse::Button(event->button()), mouse::Shift(event->modifiers()), mouse::X(event),
-                mouse::Y(event));
+    mouse::Forward(MouseUp, event);
 }
 
 void PushCheck::paintEvent(QPaintEvent*) {

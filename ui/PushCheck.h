@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QPushButton>
-#include <functional>
+
+#include "ui/MouseForwarding.h"
 
 // A check box drawn as a push button: it looks pressed while ticked or held down, raised otherwise.
 // It draws itself: its background is its button colour, flat in every state, under a thin bevel,
@@ -17,8 +18,8 @@ class PushCheck : public QPushButton {
     void SetValue(bool ticked) { setChecked(ticked); }
     void SetColors(QColor back, QColor fore);
 
-    std::function<void(int button, int shift, int x, int y)> MouseDown;
-    std::function<void(int button, int shift, int x, int y)> MouseUp;
+    mouse::Handler MouseDown;
+    mouse::Handler MouseUp;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
