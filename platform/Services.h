@@ -35,8 +35,9 @@ public:
     virtual double TickLeadMs() = 0;
 
     // Ends the program at once and releases the single-instance lock, whatever the sound
-    // device is doing.
-    [[noreturn]] virtual void EndProgram() = 0;
+    // device is doing. The program's own never returns; a test's records the call and
+    // returns, so callers stop their own work before they call it.
+    virtual void EndProgram() = 0;
 };
 
 }  // namespace platform

@@ -361,13 +361,17 @@ TEST_F(SwingLoop, StopAndStartInOnePumpNestASecondLoop) {
 TEST_F(SwingLoop, ClosingWhileRunningEndsAtOnce) {
     sys.leadMs = kLeadMs;
     std::size_t ticksAtClose = 0;
-    EXPECT_THROW(Run([&] {
-                     if (sys.Heard().size() == 2) {
-                         ticksAtClose = sys.played.size();
-                         window->close();
-                     }
-                 }),
-                 FakeServices::Ended);
+    int pumpsAtClose = 0;
+    Run([&] {
+        if (sys.Heard().size() == 2 && !sys.ended) {
+            ticksAtClose = sys.played.size();
+            pumpsAtClose = sys.pumps;
+            window->close();
+        }
+    });
+    EXPECT_TRUE(sys.ended);
     EXPECT_EQ(window->IsStopped, kTrue);
+    // The loop ends in the pump that closed the window: no further pass, no further tick.
+    EXPECT_EQ(sys.pumps, pumpsAtClose);
     EXPECT_EQ(sys.played.size(), ticksAtClose);
 }

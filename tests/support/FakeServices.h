@@ -18,8 +18,6 @@ public:
         std::uint32_t handedAt;  // the clock when the tick was handed over
         bool cancelled = false;  // dropped by StopTicks before its instant
     };
-    struct Ended {};  // thrown by EndProgram, so a test sees the program end
-
     std::uint32_t now = 0;  // the millisecond clock
     std::uint32_t ticks = 0;  // the tap tick counter
     std::function<void()> onPump;
@@ -30,6 +28,7 @@ public:
     int pumps = 0;
     bool outputOn = false;
     int outputStarts = 0;
+    bool ended = false;  // EndProgram was called; the fake returns, the real one never does
 
     std::uint32_t timeGetTime() override { return now; }
     std::uint32_t GetTickCount() override { return ticks; }
@@ -51,7 +50,7 @@ public:
         played.push_back({path, instantMs, now});
     }
     double TickLeadMs() override { return leadMs; }
-    [[noreturn]] void EndProgram() override { throw Ended{}; }
+    void EndProgram() override { ended = true; }
 
     // Ticks handed over, not dropped, whose instant has come.
     std::vector<Tick> Heard() const {
