@@ -11,7 +11,7 @@ window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
 sleep 1
 X=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
 Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-xdotool mousemove $((X + 106)) $((Y + 436)) click 1  # START
+xdotool mousemove $((X + Check1_MIDDLE_X)) $((Y + Check1_MIDDLE_Y)) click 1  # START
 sleep 2
 [ -n "${SHOT:-}" ] && import -window root "$SHOT"
 

@@ -22,6 +22,8 @@ build=$(cd "${2:?build directory}" && pwd)
 seconds=${3:-60}
 load=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/lib/xsession.sh"
+source "$build/layout.sh"
 beat_ms=${BEAT_MS:-499.618}  # pi * 750000 / (36 * 131), the start-up tempo
 [[ $mode == gtick ]] && beat_ms=800
 
@@ -29,6 +31,7 @@ work=$(mktemp -d /tmp/tick-timing.XXXXXX)
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    xsession_stop
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -63,14 +66,7 @@ if [[ $mode == player ]]; then
     client=$!
 else
     command -v Xvfb xdotool openbox >/dev/null
-    display=:$((90 + RANDOM % 100))
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
-    pids+=("$!")
-    export DISPLAY=$display
-    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
-    pids+=("$!")
-    sleep 0.5
+    xsession_start
     if [[ $mode == gtick ]]; then
         gtick >/dev/null 2>&1 &
     else
@@ -96,17 +92,19 @@ fi
 
 if [[ $mode == program ]]; then
     if [[ -n ${TOP:-} ]]; then
-        # Drag the weight from the start-up top of 131 to TOP, four pixels per move.
-        y=147 to=$((147 + TOP - 131))
-        xdotool mousemove --window "$window" 152 $y mousedown 1
+        # Drag the weight from the start-up top of 131 to TOP, four pixels per move, gripped
+        # at the middle of its picture.
+        x=$PicSlider_MIDDLE_X y=$((131 + PicSlider_HEIGHT / 2)) to=$((y + TOP - 131))
+        xdotool mousemove --window "$window" "$x" $y mousedown 1
         while ((y != to)); do
             ((y += to > y ? (to - y < 4 ? to - y : 4) : (y - to < 4 ? to - y : -4)))
-            xdotool mousemove --window "$window" 152 $y
+            xdotool mousemove --window "$window" "$x" $y
         done
         xdotool mouseup 1
     fi
     # The middle of START in window coordinates; override with START_X / START_Y.
-    xdotool mousemove --window "$window" "${START_X:-106}" "${START_Y:-436}" click 1
+    xdotool mousemove --window "$window" "${START_X:-$Check1_MIDDLE_X}" "${START_Y:-$Check1_MIDDLE_Y}" \
+        click 1
 elif [[ $mode == gtick ]]; then
     # Its Start button has the focus.
     window=$(xdotool search --sync --onlyvisible --name '^GTick' | head -1)

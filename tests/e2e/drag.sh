@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Dragging the window by its face with each mouse button, also off the screen's edges, and
 # pressing on controls of the face, which moves no window.
-source "$(dirname "$0")/session.sh" "$1"
+source "$(dirname "$0")/session.sh" "$@"
 start_session
 start_program
 wait_for_window
@@ -29,15 +29,16 @@ done <<'EDGES'
 EDGES
 
 xdotool windowmove "$id" 200 100
-# Controls on the face: a press there belongs to them.
-while read -r px py what; do
+# Controls on the face: a press on the middle of one belongs to it.
+while read -r control what; do
   before=$(position)
-  drag 1 "$px" "$py" 40 30
+  # shellcheck disable=SC2046  # two numbers
+  drag 1 $(middle_of "$control") 40 30
   expect_eq "a drag on $what moves no window" "$(position)" "$before"
 done <<'CONTROLS'
-206 436 TAP
-155 384 the read-out
-100 383 the left lamp
-120 352 the pivot patch
+Tap TAP
+picBPM the read-out
+Image1 the left lamp
+Picture5 the pivot patch
 CONTROLS
 report

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The keyboard focus in a real X session: the window is active once shown, without a click, so
 # keys reach it and tooltips show; it stays active when the tick box switches "above" off and on.
-source "$(dirname "$0")/session.sh" "$1"
+source "$(dirname "$0")/session.sh" "$@"
 start_session
 start_program
 wait_for_window
@@ -15,7 +15,8 @@ tooltip_shown() {
   done
   return 1
 }
-xdotool mousemove --window "$id" 256 49
+# shellcheck disable=SC2046  # two numbers
+xdotool mousemove --window "$id" $(middle_of Check2)
 expect "resting the pointer on the tick box shows its tooltip" wait_for tooltip_shown
 pointer_away
 
@@ -28,10 +29,10 @@ xdotool key space
 expect "the keyboard ticks it again" wait_for is_above
 expect "active after ticking again" is_active
 
-click_at 256 49
+click_on Check2
 expect "a click unticks it" wait_for not_above
 expect "active after a click on it" is_active
-click_at 256 49
+click_on Check2
 expect "a click ticks it again" wait_for is_above
 expect "active after another click" is_active
 report

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The window's frame and stacking in a real X session: title, fixed client size, no taskbar
 # entry, no way to minimise it, and "above" following the tick box without re-mapping the window.
-source "$(dirname "$0")/session.sh" "$1"
+source "$(dirname "$0")/session.sh" "$@"
 start_session
 start_program
 wait_for_window
 
 expect_eq "title" "$(xdotool getwindowname "$id")" "$title"
 read -r x y width height <<<"$(geometry)"
-expect_eq "client size" "$width $height" "308 506"
+expect_eq "client size" "$width $height" "$CLIENT_WIDTH $CLIENT_HEIGHT"
 xdotool windowsize "$id" 400 600
 sleep 0.3
-expect_eq "client size after a resize request" "$(geometry | cut -d' ' -f3,4)" "308 506"
+expect_eq "client size after a resize request" "$(geometry | cut -d' ' -f3,4)" "$CLIENT_WIDTH $CLIENT_HEIGHT"
 
 expect "in no taskbar" grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$(net_wm_state)"
 actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
@@ -51,18 +51,18 @@ expect "above from the start" is_above
 raise_cover
 expect "the cover cannot cover it" above_cover
 
-click_at 256 49  # untick Check2
+click_on Check2  # untick it
 expect "not above after unticking" wait_for not_above
 raise_cover
 expect "the cover covers it after unticking" covered
 
-click_at 256 49  # tick it again
+click_on Check2  # tick it again
 expect "above after ticking again" wait_for is_above
 raise_cover
 expect "the cover cannot cover it after ticking again" above_cover
 
 expect_eq "the same window all along" "$(xdotool search --onlyvisible --name "^$title\$")" "$id"
 expect_eq "never unmapped" "$(grep -c UnmapNotify "$work/structure.log" || true)" 0
-expect_eq "at the same place" "$(geometry)" "$x $y 308 506"
+expect_eq "at the same place" "$(geometry)" "$x $y $CLIENT_WIDTH $CLIENT_HEIGHT"
 expect "still a toolbar" grep -q TOOLBAR <<<"$(xprop -id "$id" _NET_WM_WINDOW_TYPE)"
 report

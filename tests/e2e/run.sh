@@ -2,7 +2,7 @@
 # A run in a real X session: a second start ends at once, START and STOP by clicks leave the rest
 # pose as it was, closing the window while the pendulum swings ends the program at once with
 # status 0, and the program starts again afterwards.
-source "$(dirname "$0")/session.sh" "$1"
+source "$(dirname "$0")/session.sh" "$@"
 start_session
 start_program
 first=$program_pid
@@ -15,18 +15,18 @@ expect_eq "windows shown" "$(windows_shown)" 1
 
 pointer_away
 settled_picture "$work/rest.png"
-click_at 106 436  # START
+click_on Check1  # START
 sleep 1
 pointer_away
 import -window "$id" "$work/swinging.png"
 expect "the pendulum swings" test "$(differing_pixels "$work/rest.png" "$work/swinging.png")" -gt 0
-click_at 106 436  # STOP
+click_on Check1  # STOP
 pointer_away
 settled_picture "$work/stopped.png"
 expect_eq "pixels that differ from the rest pose after STOP" \
   "$(differing_pixels "$work/rest.png" "$work/stopped.png")" 0
 
-click_at 106 436  # START
+click_on Check1  # START
 sleep 1
 expect_eq "the window has the keyboard, so alt+F4 reaches the window manager" \
   "$(xdotool getactivewindow)" "$id"

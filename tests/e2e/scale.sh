@@ -2,12 +2,13 @@
 # The window on scaled displays, as a desktop scales them through Xft.dpi: the same window
 # enlarged, its pictures sampled pixel for pixel (and every device pixel a copy of one picture
 # pixel at a whole factor), and clicks and drags landing where the pointer is.
-source "$(dirname "$0")/session.sh" "$1"
+source "$(dirname "$0")/session.sh" "$@"
 start_session 1600x1200
 
 # Window areas that only pictures cover (width x height + x + y): the face with the rod and the
 # weight, the lamps beside the read-out, the caption under it, the plinth.
 pictures=(308x305+0+60 131x20+0+375 129x20+179+375 308x23+0+400 308x56+0+450)
+client=${CLIENT_WIDTH}x$CLIENT_HEIGHT
 
 # Pixels that differ between area $1 of pictures $2 and $3.
 differing_in() {
@@ -32,15 +33,18 @@ pointer_away
 settled_picture "$work/plain.png"
 stop_program
 
-while read -r dpi scale size; do
+while read -r dpi scale; do
+  # Window pixels (x, y) in device pixels.
+  at() { awk -v s="$scale" -v x="$1" -v y="$2" 'BEGIN {printf "%d %d", x * s, y * s}'; }
   xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s' "$dpi")"
   start_program
   wait_for_window
-  expect_eq "client size at Xft.dpi $dpi" "$(geometry | cut -d' ' -f3,4)" "$size"
+  expect_eq "client size at Xft.dpi $dpi" "$(geometry | cut -d' ' -f3,4)" \
+    "$(at "$CLIENT_WIDTH" "$CLIENT_HEIGHT")"
   pointer_away
   settled_picture "$work/$dpi.png"
   # The device pixel at the middle of each window pixel.
-  convert "$work/$dpi.png" -filter point -resize '308x506!' "$work/$dpi-sampled.png"
+  convert "$work/$dpi.png" -filter point -resize "$client!" "$work/$dpi-sampled.png"
   for area in "${pictures[@]}"; do
     expect_eq "Xft.dpi $dpi: pictures in $area as at one to one" \
       "$(differing_in "$area" "$work/plain.png" "$work/$dpi-sampled.png")" 0
@@ -53,17 +57,15 @@ while read -r dpi scale size; do
     done
   fi
 
-  # Window pixels (x, y) in device pixels; the points chosen fall on whole device pixels.
-  at() { awk -v s="$scale" -v x="$1" -v y="$2" 'BEGIN {printf "%d %d", x * s, y * s}'; }
   # shellcheck disable=SC2046  # two numbers
-  click_at $(at 106 436)  # START
+  click_at $(at $(middle_of Check1))  # START
   sleep 1
   pointer_away
   import -window "$id" "$work/swinging.png"
   expect "Xft.dpi $dpi: a click on START swings the pendulum" \
     test "$(differing_pixels "$work/$dpi.png" "$work/swinging.png")" -gt 0
   # shellcheck disable=SC2046
-  click_at $(at 106 436)  # STOP
+  click_at $(at $(middle_of Check1))  # STOP
   pointer_away
   settled_picture "$work/stopped.png"
   expect_eq "Xft.dpi $dpi: a click on STOP brings back the rest pose" \
@@ -72,12 +74,14 @@ while read -r dpi scale size; do
   # The weight, gripped at its middle and pulled up 40 window pixels, follows the pointer.
   read -r dx dy <<<"$(at 0 -40)"
   # shellcheck disable=SC2046
-  drag 1 $(at 152 150) "$dx" "$dy"
+  drag 1 $(at $(middle_of PicSlider)) "$dx" "$dy"
   pointer_away
   settled_picture "$work/moved.png"
-  convert "$work/moved.png" -filter point -resize '308x506!' "$work/moved-sampled.png"
-  convert "$work/plain.png" -crop 32x32+136+133 +repage "$work/weight.png"
-  convert "$work/moved-sampled.png" -crop 32x32+136+93 +repage "$work/moved-weight.png"
+  convert "$work/moved.png" -filter point -resize "$client!" "$work/moved-sampled.png"
+  weight=${PicSlider_WIDTH}x${PicSlider_HEIGHT}+$PicSlider_X
+  convert "$work/plain.png" -crop "$weight+$PicSlider_Y" +repage "$work/weight.png"
+  convert "$work/moved-sampled.png" -crop "$weight+$((PicSlider_Y - 40))" +repage \
+    "$work/moved-weight.png"
   expect_eq "Xft.dpi $dpi: the weight is where the pointer took it" \
     "$(differing_pixels "$work/weight.png" "$work/moved-weight.png")" 0
 
@@ -92,7 +96,7 @@ while read -r dpi scale size; do
     'BEGIN {exit !(dx * dx <= s * s && dy * dy <= s * s)}'
   stop_program
 done <<'SCALES'
-144 1.5 462 759
-192 2 616 1012
+144 1.5
+192 2
 SCALES
 report

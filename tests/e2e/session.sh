@@ -1,6 +1,10 @@
 # Sourced by the end-to-end tests: a private X session with openbox on a free display, the built
-# program in it, and the probes the tests share. Usage: source session.sh <built program>
+# program in it, the window's layout, and the probes the tests share.
+# Usage: source session.sh <built program> <layout.sh of the build>
 set -Eeuo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
+source "$2"
 
 program=$1
 title="Velkor's Ruravove"
@@ -11,21 +15,12 @@ failures=0
 finish() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  xsession_stop
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap finish EXIT
 trap 'echo "FAILED: line $LINENO: $BASH_COMMAND" >&2' ERR
-
-# Runs a command every 50 ms until it succeeds; fails after 5 seconds.
-wait_for() {
-  local tries=100
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.05
-  done
-}
 
 expect_eq() {
   local what=$1 actual=$2 expected=$3
@@ -50,21 +45,10 @@ report() {
   exit $((failures > 0))
 }
 
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
 # Usage: start_session [screen size, 1024x768 unless given]
 start_session() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  wait_for test -s "$work/display"
-  DISPLAY=":$(cat "$work/display")"
-  export DISPLAY
+  xsession_start "$@"
   mkdir -m 700 "$work/runtime" "$work/home"
-  # A home of its own, so openbox runs with its default key bindings (alt+F4 closes).
-  HOME=$work/home XDG_CONFIG_HOME=$work/home/.config openbox --sm-disable \
-    >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  wait_for wm_ready
 }
 
 # Starts the program in the background, on X11 whatever the caller's Qt platform is; its process
@@ -103,6 +87,16 @@ is_active() {
 
 # Clicks with the left button at a point of the window's client area.
 click_at() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
+
+# The middle of the control named $1, as "x y" in the client area.
+middle_of() {
+  local x=${1}_MIDDLE_X y=${1}_MIDDLE_Y
+  echo "${!x} ${!y}"
+}
+
+# Clicks with the left button on the middle of the control named $1.
+# shellcheck disable=SC2046  # two numbers
+click_on() { click_at $(middle_of "$1"); }
 
 # Presses button $1 at ($2, $3) in the client area, moves the pointer by ($4, $5) in ten steps
 # sent at once, and releases the button.

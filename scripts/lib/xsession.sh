@@ -1,0 +1,51 @@
+# Sourced by the scripts that need a private X session: Xvfb on a display that the server picks
+# and locks itself, so sessions started side by side never share one, with openbox in a home of
+# its own, so it runs with its default key bindings (alt+F4 closes).
+#
+#   xsession_start [screen size]   1024x768 unless given; exports DISPLAY once openbox manages it
+#   xsession_stop                  ends the session and removes its files; call it on exit
+#
+# The files of the session (the servers' logs among them) lie in $xsession_dir.
+
+xsession_pids=()
+xsession_dir=
+
+# Runs a command every 50 ms until it succeeds; fails after 5 seconds.
+wait_for() {
+  local tries=100
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.05
+  done
+}
+
+xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+xsession_start() {
+  xsession_dir=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp \
+    3>"$xsession_dir/display" 2>"$xsession_dir/xvfb.log" &
+  xsession_pids+=($!)
+  if ! wait_for test -s "$xsession_dir/display"; then
+    echo "Xvfb did not start:" >&2
+    cat "$xsession_dir/xvfb.log" >&2
+    return 1
+  fi
+  DISPLAY=":$(cat "$xsession_dir/display")"
+  export DISPLAY
+  mkdir -m 700 "$xsession_dir/home"
+  HOME=$xsession_dir/home XDG_CONFIG_HOME=$xsession_dir/home/.config openbox --sm-disable \
+    >"$xsession_dir/openbox.log" 2>&1 &
+  xsession_pids+=($!)
+  wait_for xsession_wm_ready
+}
+
+xsession_stop() {
+  local pid
+  for pid in "${xsession_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${xsession_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  xsession_pids=()
+  [ -z "$xsession_dir" ] || rm -rf "$xsession_dir"
+  xsession_dir=
+}
