@@ -103,8 +103,8 @@ if [[ $mode == program ]]; then
         xdotool mouseup 1
     fi
     # The middle of START in window coordinates; override with START_X / START_Y.
-    xdotool mousemove --window "$window" "${START_X:-$Check1_MIDDLE_X}" "${START_Y:-$Check1_MIDDLE_Y}" \
-        click 1
+    xdotool mousemove --window "$window" "${START_X:-$Check1_MIDDLE_X}" \
+        "${START_Y:-$Check1_MIDDLE_Y}" click 1
 elif [[ $mode == gtick ]]; then
     # Its Start button has the focus.
     window=$(xdotool search --sync --onlyvisible --name '^GTick' | head -1)

@@ -11,7 +11,8 @@ read -r x y width height <<<"$(geometry)"
 expect_eq "client size" "$width $height" "$CLIENT_WIDTH $CLIENT_HEIGHT"
 xdotool windowsize "$id" 400 600
 sleep 0.3
-expect_eq "client size after a resize request" "$(geometry | cut -d' ' -f3,4)" "$CLIENT_WIDTH $CLIENT_HEIGHT"
+expect_eq "client size after a resize request" "$(geometry | cut -d' ' -f3,4)" \
+  "$CLIENT_WIDTH $CLIENT_HEIGHT"
 
 expect "in no taskbar" grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$(net_wm_state)"
 actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
