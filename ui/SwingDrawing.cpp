@@ -1,11 +1,11 @@
-#include "pendulum/TempoScale.h"
+#include "common/WholePixel.h"
 #include "platform/Raster.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
 
 using platform::BitBlt;
 using platform::RasterOp;
-using tempo::WholePixel;
+using common::WholePixel;
 
 // The running weight is painted into the face with a mask; the face under it is kept in a
 // save-under buffer, so restoring it leaves no trace and the face picture is never redrawn.

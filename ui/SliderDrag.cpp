@@ -1,4 +1,4 @@
-#include "pendulum/ReadoutFormat.h"
+#include "common/WholePixel.h"
 #include "pendulum/TempoScale.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
@@ -19,11 +19,11 @@ void frmMetronom::PicSlider_MouseMove(int Button, int /*Shift*/, int /*x*/, int 
     // y is measured from the weight's top as it is now, so the weight keeps the grip point.
     const double top = SliderTop + (y - SliderGrabY);
     // Past a limit the move is dropped whole rather than clamped.
-    if (top < tempo::kSlowestTop || top > tempo::kFastestTop) return;
+    if (top < pendulum::kSlowestTop || top > pendulum::kFastestTop) return;
     SliderTop = top;
-    PicSlider->move(PicSlider->x(), tempo::WholePixel(SliderTop));
+    PicSlider->move(PicSlider->x(), common::WholePixel(SliderTop));
     PicSlider->Refresh();
-    ShowBpm(BpmOffset + SliderTop * BpmPerPixel);
+    ShowBpm(pendulum::ShownBpm(*this));
     ShowSliderTop();
     ApplySliderTop();
 }

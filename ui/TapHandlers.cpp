@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "pendulum/ReadoutFormat.h"
+#include "common/ReadoutFormat.h"
 #include "platform/DecimalSeparator.h"
-#include "tap/NumberText.h"
+#include "common/NumberText.h"
 #include "tap/Rounding.h"
 #include "tap/TapTempo.h"
 #include "ui/PushCheck.h"
@@ -24,10 +24,10 @@ std::string EntryText(const QListWidget& list, int row) {
 // "<" when the last recorded tempo is lower than the one before, ">" when higher.
 void ShowTrend(const QListWidget& list, QLabel& lower, QLabel& higher, char separator) {
     const int last = list.count() - 1;
-    const auto tempo = tap::ReadNumber(EntryText(list, last), separator);
+    const auto tempo = common::ReadNumber(EntryText(list, last), separator);
     if (!tempo) return;
     const auto before =
-        last > 0 ? tap::ReadNumber(EntryText(list, last - 1), separator) : std::nullopt;
+        last > 0 ? common::ReadNumber(EntryText(list, last - 1), separator) : std::nullopt;
     const auto markers = tap::Trend(*tempo, before);
     lower.setVisible(markers.lower);
     higher.setVisible(markers.higher);
@@ -63,7 +63,7 @@ void frmMetronom::Tap_MouseDown(int Button, int /*Shift*/, int /*x*/, int /*y*/)
     const auto interval =
         tap::Elapsed(sys_.GetTickCount(), static_cast<std::uint32_t>(LastTapTick));
     if (const auto tempo = tap::TempoToRecord(interval))
-        List1->addItem(QString::fromStdString(tap::NumberText(*tempo, separator)));
+        List1->addItem(QString::fromStdString(common::NumberText(*tempo, separator)));
 
     // Until some interval of the series has given a tempo there is nothing to compare or to
     // average: the labels go on showing what the first tap showed, and the read-out and the
@@ -76,10 +76,10 @@ void frmMetronom::Tap_MouseDown(int Button, int /*Shift*/, int /*x*/, int /*y*/)
     LastTapTick = static_cast<std::int32_t>(sys_.GetTickCount());
     if (recorded) {
         TakeMean(*List1, *Text2, separator);
-        if (const auto mean = tap::ReadNumber(Text2->text().toStdString(), separator)) {
+        if (const auto mean = common::ReadNumber(Text2->text().toStdString(), separator)) {
             const double bpm = tap::Round2(*mean);
             ShowBpm(bpm);
-            GetSldrTop(readout::Format000(bpm));
+            GetSldrTop(common::Format000(bpm));
         }
     }
     Text2->setText(QStringLiteral("0"));

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tap {
+namespace common {
 
 // Numbers kept as text (the tap tempos and their sum) in the general format: at most 15
 // significant digits, no trailing zeros, no separator for whole numbers, `separator` before the
@@ -15,4 +15,4 @@ std::string NumberText(double value, char separator);
 // separator or anything else that is not a finite number gives no number.
 std::optional<double> ReadNumber(std::string_view text, char separator);
 
-}  // namespace tap
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "tap/NumberText.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 namespace {
 
-using tap::NumberText;
-using tap::ReadNumber;
+using common::NumberText;
+using common::ReadNumber;
 
 TEST(NumberText, WritesAtMostFifteenSignificantDigitsWithoutTrailingZeros) {
     EXPECT_EQ(NumberText(120, '.'), "120");

@@ -214,8 +214,8 @@ TEST_F(SwingLoop, OutsideTheRodAndTheWeightTheFaceStaysBare) {
         QImage frame = window->PicMet->Image();
         platform::XorLine(frame, QPointF(window->PivotX, window->PivotY),
                           QPointF(window->TipX, window->TipY), 5, window->RodColor);
-        const QRect sprite(tempo::WholePixel(window->SliderLeft),
-                           tempo::WholePixel(window->SliderTop), 32, 32);
+        const QRect sprite(common::WholePixel(window->SliderLeft),
+                           common::WholePixel(window->SliderTop), 32, 32);
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
                 if (!sprite.contains(x, y) && frame.pixel(x, y) != bare.pixel(x, y)) {

@@ -1,11 +1,11 @@
-#include "tap/NumberText.h"
+#include "common/NumberText.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 
-namespace tap {
+namespace common {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::optional<double> ReadNumber(std::string_view text, char separator) {
     return value;
 }
 
-}  // namespace tap
+}  // namespace common

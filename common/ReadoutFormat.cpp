@@ -1,9 +1,9 @@
-#include "pendulum/ReadoutFormat.h"
+#include "common/ReadoutFormat.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace readout {
+namespace common {
 
 std::string Format000(double value) {
     const double rounded = std::round(value);  // halves away from zero
@@ -23,4 +23,4 @@ std::string NumberWithSign(double value) {
     return value < 0 ? text : " " + text;
 }
 
-}  // namespace readout
+}  // namespace common

@@ -2,17 +2,14 @@
 
 #include <cstdint>
 
-#include "platform/Services.h"
+namespace pendulum {
 
 // Readings of the 32-bit millisecond clock as a count that does not wrap: each reading adds
 // its difference to the previous one modulo 2^32, so the pass across the wrap is an ordinary
-// pass. Every Read() is one reading of the clock.
-class LoopClock {
-public:
-    explicit LoopClock(platform::Services& sys) : sys_(sys) {}
-
-    double Read() {
-        const std::uint32_t reading = sys_.timeGetTime();
+// pass.
+class ClockUnwrap {
+  public:
+    double operator()(std::uint32_t reading) {
         if (!started_) {
             now_ = reading;
             started_ = true;
@@ -23,9 +20,10 @@ public:
         return static_cast<double>(now_);
     }
 
-private:
-    platform::Services& sys_;
+  private:
     bool started_ = false;
     std::uint32_t last_ = 0;
     std::uint64_t now_ = 0;
 };
+
+}  // namespace pendulum
