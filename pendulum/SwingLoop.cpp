@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Environment.h"
 #include "pendulum/LoopClock.h"
 #include "sound/PlayWave.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
+#include "ui/SoundName.h"
 #include "ui/frmMetronom.h"
 
 namespace {
@@ -77,9 +79,9 @@ void frmMetronom::SwingLoop() {
                 // millisecond off when a slow repaint ran past a millisecond boundary.
                 const double PastCross = std::remainder(Phase * PhaseFactor, kPi);
                 const double CrossInstant = PhaseTime - PastCross / (PhaseFactor * PhaseRate);
-                const QString name = Combo1->currentText();
-                PlayWave(sys_, name.isEmpty() ? std::string("Klack") : name.toLocal8Bit().toStdString(),
-                         CrossInstant);
+                const std::string name = SoundName(*Combo1);
+                sound::PlayWave(sys_, AppPath, name.empty() ? std::string("Klack") : name,
+                                CrossInstant);
                 const bool leftRed = !LampToggle;
                 Image1->setPixmap(leftRed ? PicRed->pixmap() : PicBlue->pixmap());
                 Image2->setPixmap(leftRed ? PicBlue->pixmap() : PicRed->pixmap());
