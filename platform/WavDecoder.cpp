@@ -28,7 +28,7 @@ std::vector<std::uint8_t> ReadStart(const std::string& path) {
     if (fd < 0) return bytes;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.resize(kMaxWavBytes);
+        bytes.resize(std::min(static_cast<std::size_t>(info.st_size), kMaxWavBytes));
         std::size_t got = 0;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
@@ -41,8 +41,28 @@ std::vector<std::uint8_t> ReadStart(const std::string& path) {
     return bytes;
 }
 
+// SDL allocates as much as a chunk's header claims, up to 4 GiB, before it reads the chunk.
+// The claim of a chunk that runs past the bytes read is cut to what is there. The chunks are
+// walked as SDL walks them: after the RIFF header, or after "WAVE" in a file that lacks it,
+// each padded to an even length.
+void CutClaimsToTheFile(std::vector<std::uint8_t>& file) {
+    constexpr std::uint64_t kHeader = 8;
+    const bool headless = file.size() >= 4 && std::memcmp(file.data(), "WAVE", 4) == 0;
+    for (std::uint64_t at = headless ? 4 : 12; at + kHeader <= file.size();) {
+        std::uint8_t* claim = file.data() + at + 4;
+        const std::uint64_t length =
+            claim[0] | claim[1] << 8 | claim[2] << 16 | std::uint64_t{claim[3]} << 24;
+        const std::uint64_t there = file.size() - at - kHeader;
+        if (length > there) {
+            for (int i = 0; i < 4; ++i) claim[i] = static_cast<std::uint8_t>(there >> (8 * i));
+            return;
+        }
+        at += kHeader + length + (length & 1);
+    }
+}
+
 std::uint64_t FrameBytes(SDL_AudioFormat format, int channels) {
-    return channels > 0 ? std::uint64_t{SDL_AUDIO_BITSIZE(format)} / 8 * channels : 0;
+    return channels > 0 ? static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(format)) / 8 * channels : 0;
 }
 
 // SDL turns a NaN or an infinity into full scale. In a 32-bit float the exponent is all ones
@@ -59,12 +79,12 @@ void SilenceNonFinite(std::uint8_t* samples, std::uint64_t length, SDL_AudioForm
 }
 
 // The decoded samples of `file` converted for `device`, cut to the longest tick.
-std::vector<std::uint8_t> Convert(const std::vector<std::uint8_t>& file,
-                                  const SDL_AudioSpec& device) {
+std::vector<std::uint8_t> Convert(std::vector<std::uint8_t> file, const SDL_AudioSpec& device) {
     std::vector<std::uint8_t> out;
     const std::uint64_t outFrameBytes = FrameBytes(device.format, device.channels);
     if (file.empty() || outFrameBytes == 0 || device.freq <= 0) return out;
 
+    CutClaimsToTheFile(file);
     SDL_AudioSpec wav{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
