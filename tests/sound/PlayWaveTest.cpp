@@ -103,7 +103,7 @@ TEST(PlayWaveCallsTest, LooksForTheEndingsSpellingsWithoutListingTheFolder) {
     folder.Write("beep.WAV", {});
     FakeServices sys;
     foldersListed = 0;
-    PlayWave(sys, folder.Path(), "beep", 1.0);     // found in another spelling
+    PlayWave(sys, folder.Path(), "beep", 1.0);    // found in another spelling
     PlayWave(sys, folder.Path(), "Nichts", 2.0);  // typed, with no file at all
     EXPECT_EQ(foldersListed, 0);
     ASSERT_EQ(sys.played.size(), 1u);

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   return Steady({2, 48000, 32, true}, {0.25, 0.5}, 480);
                               },
                               480, 0.25, 0.5},
-                      // SDL's conversion turns a NaN into full scale; non-finite samples are silence.
+                      // SDL's conversion turns a NaN into full scale; they are silence.
                       WavCase{"float NaN and infinity",
                               [] {
                                   return Steady({2, 48000, 32, true}, {kNaN, kInf}, 480);
@@ -199,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WavDecoderFilesTest, OnlyTheFirstMegabyteIsRead) {
     TempFolder folder;
     // 2 s of 96 kHz float stereo are 1.5 MB; the first MiB holds 1.37 s.
-    const std::string path = folder.Write("wide.wav", Steady({2, 96000, 32, true}, {0.5, 0.5}, 192000));
+    const std::string path =
+        folder.Write("wide.wav", Steady({2, 96000, 32, true}, {0.5, 0.5}, 192000));
     const auto pcm = platform::DecodeWav(path, Stereo16At48k());
     EXPECT_NEAR(static_cast<double>(pcm.size() / 4), (platform::kMaxWavBytes - 44) / 8 / 2.0, 2);
 }
