@@ -7,8 +7,9 @@
 
 #include "app/Commands.h"
 #include "app/Environment.h"
+#include "app/RealServices.h"
 #include "platform/Fonts.h"
-#include "platform/RealServices.h"
+#include "platform/PaintPath.h"
 #include "platform/SingleInstance.h"
 #include "ui/FileListBox.h"
 #include "ui/SoundName.h"
@@ -50,8 +51,9 @@ int Main(int argc, char** argv) {
         CommandLine = arguments;
 
     // The services set up the process's timer and sound settings before Qt starts threads.
-    platform::RealServices services;
+    RealServices services;
     platform::PreferX11();
+    platform::PreferPlainXImages();
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     platform::LoadFonts();
@@ -62,6 +64,5 @@ int Main(int argc, char** argv) {
     window.show();
     window.List1->setFocus();
     window.FirstRun();
-    services.Player().OpenAsync();
     return app.exec();
 }

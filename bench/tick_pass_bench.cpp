@@ -1,10 +1,14 @@
-// How long a tick holds up the pass of the beat loop that plays it: PlayWave and whatever the
-// player does on the calling thread, for WAV fixtures that have stalled or crashed it, against
-// the shipped tick. Runs on the real tick output (SDL_AUDIODRIVER=dummy will do):
+// How long a tick holds up the pass of the beat loop that plays it (PlayWave and whatever the
+// player does on the calling thread), and how long the player's own thread then takes to
+// decode it, for WAV fixtures that have stalled or crashed the program, against the shipped
+// tick. Runs on the real tick output (SDL_AUDIODRIVER=dummy will do):
 //   tick_pass_bench [BEATS [NAME]]
-// prints, per fixture (or the one named NAME), the median and the worst of BEATS calls
+// prints, per fixture (or the one named NAME), the median and the worst of BEATS beats
 // (default 20) in milliseconds.
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +19,10 @@
 #include <vector>
 
 #include "WavWriter.h"
+#include "app/RealServices.h"
+#include "platform/DecodeForOutput.h"
 #include "platform/MonotonicClock.h"
-#include "platform/RealServices.h"
+#include "platform/SdlAudioOutput.h"
 #include "sound/PlayWave.h"
 
 namespace {
@@ -68,25 +74,30 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10000; ++i)
         Write((folder / ("sound" + std::to_string(i) + ".wav")).string(), {});
 
-    platform::RealServices services;
-    services.Player().OpenAsync();
-    for (int wait = 0; wait < 500 && !services.Player().IsOpen(); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::printf("output %s\n%-44s %10s %10s\n", services.Player().IsOpen() ? "open" : "NOT OPEN",
-                "fixture", "median ms", "worst ms");
+    RealServices services;
+    services.StartTicks();
+    const platform::AudioFormat format = platform::SdlAudioOutput().Expected();
+    std::printf("%-44s %21s %21s\n%-44s %10s %10s %10s %10s\n", "", "pass", "decode", "fixture",
+                "median ms", "worst ms", "median ms", "worst ms");
     const std::string path = folder.string() + "/";
     for (const Fixture& f : fixtures) {
         if (argc > 2 && f.name != argv[2]) continue;
-        std::vector<double> ms;
+        std::vector<double> pass, decode;
         for (int beat = 0; beat < beats; ++beat) {
-            const double start = platform::MonotonicMs();
+            double start = platform::MonotonicMs();
             sound::PlayWave(services, path, f.name, start);
-            ms.push_back(platform::MonotonicMs() - start);
+            pass.push_back(platform::MonotonicMs() - start);
+            start = platform::MonotonicMs();
+            platform::DecodeForOutput(path + f.name + ".wav", format);
+            decode.push_back(platform::MonotonicMs() - start);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        std::sort(ms.begin(), ms.end());
-        std::printf("%-44s %10.3f %10.3f\n", f.what, ms[ms.size() / 2], ms.back());
+        std::sort(pass.begin(), pass.end());
+        std::sort(decode.begin(), decode.end());
+        std::printf("%-44s %10.3f %10.3f %10.3f %10.3f\n", f.what, pass[pass.size() / 2],
+                    pass.back(), decode[decode.size() / 2], decode.back());
         std::fflush(stdout);
     }
-    services.Player().Close();
+    services.StopTicks();
     std::filesystem::remove_all(folder);
 }
