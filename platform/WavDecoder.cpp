@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -71,7 +70,7 @@ void SilenceNonFinite(std::uint8_t* samples, std::uint64_t length, SDL_AudioForm
     if (!SDL_AUDIO_ISFLOAT(format) || SDL_AUDIO_BITSIZE(format) != 32) return;
     const bool big = SDL_AUDIO_ISBIGENDIAN(format);
     const int top = big ? 0 : 3;   // sign and the exponent's upper seven bits
-    const int next = big ? 1 : 2;  // the exponent's lowest bit on top
+    const int next = big ? 1 : 2;  // the exponent's lowest bit as its top bit
     for (std::uint64_t i = 0; i + 4 <= length; i += 4) {
         std::uint8_t* sample = samples + i;
         if ((sample[top] & 0x7f) == 0x7f && (sample[next] & 0x80) != 0) std::memset(sample, 0, 4);
