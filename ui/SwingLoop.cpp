@@ -10,6 +10,7 @@
 #include "sound/PlayWave.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
+#include "ui/SoundName.h"
 #include "ui/frmMetronom.h"
 
 void frmMetronom::SetStartStopLook(bool running) {
@@ -38,9 +39,8 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
 }
 
 void frmMetronom::PlayTick(double instantMs) {
-    const QString name = Combo1->currentText();
-    PlayWave(sys_, name.isEmpty() ? std::string("Klack") : name.toLocal8Bit().toStdString(),
-             instantMs);
+    const std::string name = SoundName(*Combo1);
+    sound::PlayWave(sys_, SoundFolder, name.empty() ? std::string("Klack") : name, instantMs);
 }
 
 // The pass order: sample and detect, hand over the next tick when it is due, draw, pump; then

@@ -85,6 +85,9 @@ public:
     QLabel* PicBlue;
     QLabel* PicRed;
 
+    // The program's folder, where the tick sounds are: set by start-up.
+    std::string SoundFolder;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

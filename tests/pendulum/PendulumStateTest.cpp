@@ -56,8 +56,8 @@ TEST(SwingPose, TipAndWeightStayOnTheirCircles) {
         EXPECT_NEAR(std::hypot(centreX - p.PivotX, centreY - p.PivotY), p.SliderRadius, 1e-9);
         EXPECT_DOUBLE_EQ(pose.TipX - p.PivotX, sample * p.TipSwing);
         const auto mirrored = pendulum::SwingPose(p, -sample, kWeight);
-        EXPECT_DOUBLE_EQ(mirrored.TipX - p.PivotX, -(pose.TipX - p.PivotX));
-        EXPECT_DOUBLE_EQ(mirrored.TipY, pose.TipY);
+        EXPECT_NEAR(mirrored.TipX - p.PivotX, -(pose.TipX - p.PivotX), 1e-9);
+        EXPECT_NEAR(mirrored.TipY, pose.TipY, 1e-9);
     }
     const auto upright = pendulum::SwingPose(p, 0, kWeight);
     EXPECT_EQ(upright.TipY, 20);

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "WindowFixture.h"
-#include "pendulum/TempoScale.h"
+#include "common/WholePixel.h"
 #include "platform/Raster.h"
 #include "ui/PushCheck.h"
 
