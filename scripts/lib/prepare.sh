@@ -5,7 +5,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$root/build"
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libxcb1-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-wine fonts-dejavu-core
