@@ -4,12 +4,17 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include "app/Commands.h"
+#include "app/Display.h"
 #include "app/Environment.h"
+#include "app/Options.h"
 #include "platform/Fonts.h"
 #include "platform/RealServices.h"
 #include "platform/SingleInstance.h"
+#include "platform/SoundLibraryMessages.h"
 #include "ui/FileListBox.h"
 #include "ui/frmMetronom.h"
 
@@ -41,6 +46,7 @@ std::string ArgumentText(int argc, char** argv) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) return *answered;
     // A second start ends here, before any window or sound device exists.
     if (!platform::AcquireSingleInstance()) return 0;
     InitEnvironment();
@@ -51,7 +57,8 @@ int Main(int argc, char** argv) {
     // The services set up the process's timer and sound settings before Qt starts threads.
     platform::RealServices services;
     platform::PreferX11();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = OpenApplication(argc, argv);
+    if (!app) return 1;
     QApplication::setStyle("Fusion");
     platform::LoadFonts();
 
@@ -61,6 +68,7 @@ int Main(int argc, char** argv) {
     window.show();
     window.List1->setFocus();
     window.FirstRun();
+    platform::SilenceSoundLibrary();
     services.Player().OpenAsync();
-    return app.exec();
+    return app->exec();
 }
