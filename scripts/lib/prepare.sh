@@ -14,7 +14,7 @@ packages=(
   pulseaudio pulseaudio-utils python3
   fonts-urw-base35
   lintian man-db libasound2-dev
-  qt6-wayland weston
+  qt6-wayland weston libweston-10-dev
 )
 
 install_missing() {
