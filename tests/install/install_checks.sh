@@ -67,8 +67,9 @@ check_files() {
   # The manual page must render without a warning and tell what --version prints.
   local page=$prefix/share/man/man1/ruravove.1.gz rendered
   [ -s "$page" ] || fail "no manual page"
-  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1) || fail "man -l $page"
-  grep -qiE "warning|error" <<<"$rendered" && fail "the manual page renders with warnings: $rendered"
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$work/man.log") ||
+    fail "man -l $page"
+  [ ! -s "$work/man.log" ] || fail "the manual page renders with warnings: $(cat "$work/man.log")"
   grep -qF "ruravove $version" <<<"$rendered" || fail "the manual page does not give version $version"
   for section in OPTIONS "SOUND FOLDER" FILES ENVIRONMENT; do
     grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section section"
