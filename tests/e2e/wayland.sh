@@ -9,24 +9,27 @@
 source "$(dirname "$0")/session.sh" "$1"
 module=$2
 runtime=$work/runtime socket=ruravove-test log=$work/weston.log ticks=$work/ticks.raw
+answers=$work/pointer.answers
 mkdir -m 700 "$runtime" "$work/home" "$work/shots"
 mkfifo "$work/pointer"
-trap 'echo "FAILED: line $LINENO: $BASH_COMMAND" >&2; tail -n 20 "$log" "$work/program.log" >&2' ERR
+: >"$answers"
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND" >&2; tail -n 20 "$answers" "$work/program.log" >&2' ERR
 
 # Sends a command to the pointer module and waits until the compositor has carried it out.
-done_commands() { grep -c "pointer module: " "$log" || true; }
+done_commands() { wc -l <"$answers"; }
+done_more_than() { [ "$(done_commands)" -gt "$1" ]; }
 pointer() {
   local before
   before=$(done_commands)
   echo "$1" >"$work/pointer"
-  wait_for test "$(done_commands)" -gt "$before"
+  wait_for done_more_than "$before"
 }
 
 # The compositor's place of the window, "X Y", from the pointer module's answer to `where`;
 # fails while there is no window.
 place() {
   pointer where
-  grep "pointer module: " "$log" | tail -n 1 | sed -n 's/.*window at \([0-9-]*\),\([0-9-]*\)$/\1 \2/p' |
+  tail -n 1 "$answers" | sed -n 's/.*window at \([0-9-]*\),\([0-9-]*\)$/\1 \2/p' |
     grep .
 }
 window_shown() { place >/dev/null; }
@@ -63,7 +66,8 @@ settled_picture() {
 }
 
 # --debug lets weston-screenshooter take pictures; the proto scope logs every request.
-(cd "$work" && exec env RURAVOVE_POINTER_PIPE="$work/pointer" XDG_RUNTIME_DIR="$runtime" \
+(cd "$work" && exec env RURAVOVE_POINTER_PIPE="$work/pointer" RURAVOVE_POINTER_ANSWERS="$answers" \
+  XDG_RUNTIME_DIR="$runtime" \
   weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 \
   --socket=$socket --no-config --idle-time=0 --debug --modules="$module" \
   --log="$log" --logger-scopes=log,proto >/dev/null 2>&1) &
@@ -124,7 +128,7 @@ end_of "$program_pid" 2
 expect_eq "closing ends the program within 2 seconds, status" "$ended" 0
 expect "closing freed the lock" flock -n "$runtime/ruravove-$(id -u).lock" true
 if [ "$failures" -gt 0 ]; then
-  grep "pointer module: " "$log" | tail -n 20
+  tail -n 20 "$answers"
   cat "$work/program.log"
 fi
 report

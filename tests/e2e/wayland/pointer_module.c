@@ -4,9 +4,10 @@
  *   screen X Y    moves it to (X, Y) of the screen;
  *   press         presses the left button;
  *   release       releases it;
- *   where         only logs.
- * Each command is logged with the window's place on the screen, "window at X,Y", in weston's
- * log (--log). Load it with weston --modules=<path>. */
+ *   where         does nothing.
+ * Each command done is answered by a line in the file $RURAVOVE_POINTER_ANSWERS, written at
+ * once: the command and the window's place on the screen, "window at X,Y", or "no window".
+ * Load it with weston --modules=<path>. */
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
 #include <stdio.h>
@@ -30,6 +31,7 @@ void notify_pointer_frame(struct weston_seat *seat);
 
 struct pointer {
 	struct weston_compositor *compositor;
+	int answers;
 	struct weston_seat seat;
 	char line[256];
 	size_t length;
@@ -90,14 +92,14 @@ run(struct pointer *pointer, const char *command)
 	} else if (sscanf(command, "screen %f %f", &x, &y) == 2) {
 		move(pointer, x, y);
 	} else {
-		weston_log("pointer module: cannot run '%s'\n", command);
+		dprintf(pointer->answers, "%s: cannot run\n", command);
 		return;
 	}
 	if (view)
-		weston_log("pointer module: %s: window at %.0f,%.0f\n", command, view->geometry.x,
-			   view->geometry.y);
+		dprintf(pointer->answers, "%s: window at %.0f,%.0f\n", command, view->geometry.x,
+			view->geometry.y);
 	else
-		weston_log("pointer module: %s: no window\n", command);
+		dprintf(pointer->answers, "%s: no window\n", command);
 }
 
 static int
@@ -124,12 +126,13 @@ WL_EXPORT int
 wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[])
 {
 	const char *path = getenv("RURAVOVE_POINTER_PIPE");
+	const char *answers = getenv("RURAVOVE_POINTER_ANSWERS");
 	struct pointer *pointer;
 	int fd;
 
 	(void)argc;
 	(void)argv;
-	if (!path)
+	if (!path || !answers)
 		return -1;
 	/* Opened for writing too, so the pipe never reads as ended between two writers. */
 	fd = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -139,6 +142,9 @@ wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[])
 	if (!pointer)
 		return -1;
 	pointer->compositor = compositor;
+	pointer->answers = open(answers, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+	if (pointer->answers < 0)
+		return -1;
 	weston_seat_init(&pointer->seat, compositor, "ruravove-test");
 	weston_seat_init_pointer(&pointer->seat);
 	wl_event_loop_add_fd(wl_display_get_event_loop(compositor->wl_display), fd,
