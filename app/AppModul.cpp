@@ -11,8 +11,9 @@
 #include "app/Display.h"
 #include "app/Environment.h"
 #include "app/Options.h"
+#include "app/RealServices.h"
 #include "platform/Fonts.h"
-#include "platform/RealServices.h"
+#include "platform/PaintPath.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundLibraryMessages.h"
 #include "ui/FileListBox.h"
@@ -55,10 +56,12 @@ int Main(int argc, char** argv) {
         CommandLine = arguments;
 
     // The services set up the process's timer and sound settings before Qt starts threads.
-    platform::RealServices services;
+    RealServices services;
     platform::PreferX11();
+    platform::PreferPlainXImages();
     const std::unique_ptr<QApplication> app = OpenApplication(argc, argv);
     if (!app) return 1;
+    platform::SilenceSoundLibrary();
     QApplication::setStyle("Fusion");
     platform::LoadFonts();
 
@@ -68,7 +71,5 @@ int Main(int argc, char** argv) {
     window.show();
     window.List1->setFocus();
     window.FirstRun();
-    platform::SilenceSoundLibrary();
-    services.Player().OpenAsync();
     return app->exec();
 }

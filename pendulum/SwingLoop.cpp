@@ -2,8 +2,11 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "pendulum/BeatInstants.h"
 #include "pendulum/LoopClock.h"
+#include "pendulum/TempoScale.h"
 #include "sound/PlayWave.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
@@ -13,8 +16,7 @@ namespace {
 
 int Sign(double value) { return (value > 0) - (value < 0); }
 
-constexpr double kTwoPi = 6.28318530717958;
-constexpr double kPi = kTwoPi / 2;
+constexpr double kTwoPi = 2 * tempo::Pi;
 
 }  // namespace
 
@@ -30,6 +32,7 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
     if (Check1->text() == QStringLiteral("START")) {
         SetStartStopLook(true);
         ResetTapSeries();
+        sys_.StartTicks();
         SwingLoop();
     } else {
         SetStartStopLook(false);
@@ -37,10 +40,20 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
         Image2->setPixmap(PicRed->pixmap());
         LampToggle = kFalse;
         IsStopped = kTrue;
+        sys_.StopTicks();
         ShowAtRest();
     }
 }
 
+void frmMetronom::PlayTick(double instantMs) {
+    const QString name = Combo1->currentText();
+    PlayWave(sys_, name.isEmpty() ? std::string("Klack") : name.toLocal8Bit().toStdString(),
+             instantMs);
+}
+
+// The pass order: sample and detect, hand over the next tick when it is due, draw, pump; then
+// wait for the next frame and advance the phase, so that each frame is drawn from a phase
+// just brought up to date. The first pass samples the phase 0 of the start.
 void frmMetronom::SwingLoop() {
     LoopClock clock(sys_);
     IsStopped = kFalse;
@@ -56,11 +69,17 @@ void frmMetronom::SwingLoop() {
     double PrevSinceCross = 0;
     const double halfWidth = PicSlider->width() / 2;
     const double halfHeight = PicSlider->height() / 2;
+    const double anglePerMs = PhaseFactor * PhaseRate;
+    // Each tick is handed over once: ahead of its crossing, or when the crossing is found if
+    // the loop could not look ahead (a pump that stalled across it).
+    const double halfBeat = tempo::Pi / 2 / anglePerMs;
+    double TickInstant = -std::numeric_limits<double>::infinity();
 
-    do {
+    while (true) {
         ToggleRod();
         const double Sample = std::sin(Phase * PhaseFactor);
-        if (Sign(Sample) != PrevSign) {
+        const bool crossing = Sign(Sample) != PrevSign;
+        if (crossing) {
             CrossCount = std::min(CrossCount + 1, 3);
             PrevSign = Sign(Sample);
             const double SinceCross = clock.Read() - LastCrossTime;
@@ -72,14 +91,14 @@ void frmMetronom::SwingLoop() {
                 const double BeatInterval = SinceCross - Sample * Slope;
                 // Back from the reading to the interpolated instant of the zero crossing.
                 LastCrossTime -= SinceCross - BeatInterval;
-                // The tick's own instant comes from the phase, which is exact whatever time
-                // the pump took: LastCrossTime leans on readings taken after the pump, a
-                // millisecond off when a slow repaint ran past a millisecond boundary.
-                const double PastCross = std::remainder(Phase * PhaseFactor, kPi);
-                const double CrossInstant = PhaseTime - PastCross / (PhaseFactor * PhaseRate);
-                const QString name = Combo1->currentText();
-                PlayWave(sys_, name.isEmpty() ? std::string("Klack") : name.toLocal8Bit().toStdString(),
-                         CrossInstant);
+                // The tick's own instant comes from the phase, exact whatever time the pump
+                // took; LastCrossTime leans on readings taken after it.
+                const double CrossInstant =
+                    pendulum::NearestCrossingInstant(Phase * PhaseFactor, anglePerMs, PhaseTime);
+                if (CrossInstant - TickInstant > halfBeat) {
+                    PlayTick(CrossInstant);
+                    TickInstant = CrossInstant;
+                }
                 const bool leftRed = !LampToggle;
                 Image1->setPixmap(leftRed ? PicRed->pixmap() : PicBlue->pixmap());
                 Image2->setPixmap(leftRed ? PicBlue->pixmap() : PicRed->pixmap());
@@ -91,9 +110,18 @@ void frmMetronom::SwingLoop() {
         } else {
             PrevSinceCross = clock.Read() - LastCrossTime;
             PrevSample = Sample;
-            const double WaitStart = clock.Read();
-            while (clock.Read() - WaitStart < 1) sys_.WaitForNextMillisecond();
             PrintBpm(MeasuredBpm);
+        }
+
+        // From the second sign change on, the next one is a beat: its tick goes out as soon as
+        // it falls within the output's lead.
+        if (CrossCount >= 2) {
+            const double next =
+                pendulum::NextCrossingInstant(Phase * PhaseFactor, anglePerMs, PhaseTime);
+            if (next - TickInstant > halfBeat && next - PhaseTime <= sys_.TickLeadMs()) {
+                PlayTick(next);
+                TickInstant = next;
+            }
         }
 
         TipX = PivotX + Sample * TipSwing;
@@ -108,13 +136,22 @@ void frmMetronom::SwingLoop() {
         SaveUnderSlider();
         ToggleRod();
         PaintSliderSprite();
+        // Passes come once per frame: each shows its own.
+        PicMet->ShowChanged();
 
+        sys_.DoEvents();
+        if (IsStopped) break;
+
+        // A crossing pass does not wait.
+        if (!crossing) {
+            const double WaitStart = clock.Read();
+            do sys_.WaitForNextFrame();
+            while (clock.Read() - WaitStart < 1);
+        }
         const double Elapsed = clock.Read() - FrameTime;
         PhaseTime = FrameTime + Elapsed;
         FrameTime = clock.Read();
         Phase += PhaseRate * Elapsed;
         if (Phase > kTwoPi) Phase -= kTwoPi;
-
-        sys_.DoEvents();
-    } while (!IsStopped);
+    }
 }

@@ -1,12 +1,14 @@
 #include "platform/Fonts.h"
 
-#include <QFontDatabase>
+#include <QFont>
 #include <cstdlib>
 
 namespace platform {
 
 void LoadFonts() {
-    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+    // Liberation Sans has the measures of Arial and a true bold, and scales cleanly to every
+    // display scale; a bitmap "MS Sans Serif" has neither a bold nor sizes between its few strikes.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
 void PreferX11() {

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+#include <QCollator>
+#include <QString>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <strings.h>
 
 namespace platform {
 
@@ -52,9 +54,14 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
             names.push_back(name);
     }
     closedir(dir);
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int byCase = strcasecmp(a.c_str(), b.c_str());
-        return byCase != 0 ? byCase < 0 : a < b;
+    // As the user's language orders words ("Ärger" beside "apfel" in German, after "Zed" in
+    // Swedish); names that differ only in case keep one order by their bytes.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        const int byLanguage =
+            collator.compare(QString::fromLocal8Bit(a.c_str()), QString::fromLocal8Bit(b.c_str()));
+        return byLanguage != 0 ? byLanguage < 0 : a < b;
     });
     return names;
 }

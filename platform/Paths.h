@@ -15,7 +15,8 @@ std::string TempPath();
 // Canonical form of an existing path; empty when the path does not exist.
 std::string GetLongPathName(const std::string& path);
 // Names of the regular, non-hidden files in `folder` whose names end in `extension`
-// (compared without regard to case), sorted by name without regard to case.
+// (compared without regard to case), sorted by name as the user's locale orders words, without
+// regard to case.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -79,7 +80,7 @@ private:
 
 }  // namespace
 
-QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_t rgb) {
+QRegion XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_t rgb) {
     const double dx = to.x() - from.x();
     const double dy = to.y() - from.y();
     const double length = std::hypot(dx, dy);
@@ -102,8 +103,20 @@ QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32
     const int columns = image.width();
     const qsizetype stride = image.bytesPerLine() / 4;
     auto* line = reinterpret_cast<std::uint32_t*>(image.bits()) + firstRow * stride;
-    int left = columns, right = -1, touchedTop = endRow, touchedBottom = -1;
+    // The pixels changed, as bands of a few rows each spanning the columns touched in them.
+    // Bands start at fixed rows, so that those of two lines drawn close together merge into
+    // one rectangle each: every rectangle costs the repaint a copy of its own.
+    constexpr int kBandRows = 16;
+    std::vector<QRect> bands;
+    int left = columns, right = -1, bandTop = -1;
+    auto closeBand = [&](int endOfBand) {
+        if (right >= 0) bands.emplace_back(QPoint(left, bandTop), QPoint(right, endOfBand - 1));
+        left = columns;
+        right = -1;
+        bandTop = -1;
+    };
     for (int row = firstRow; row < endRow; ++row, line += stride) {
+        if (bandTop >= 0 && row % kBandRows == 0) closeBand(row);
         const double a = one.XAt(row), b = other.XAt(row);
         const int firstCol = std::max(0, Ceil(std::min(a, b)));
         const int endCol = std::min(columns, Ceil(std::max(a, b)));
@@ -111,13 +124,14 @@ QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32
         // Every row is its own cache line; ask for the rows ahead before they are needed.
         __builtin_prefetch(line + 8 * stride + firstCol, 1);
         for (int col = firstCol; col < endCol; ++col) line[col] ^= pen;
+        if (bandTop < 0) bandTop = row - row % kBandRows;
         left = std::min(left, firstCol);
         right = std::max(right, endCol - 1);
-        touchedTop = std::min(touchedTop, row);
-        touchedBottom = row;
     }
-    if (touchedBottom < 0) return {};
-    return QRect(QPoint(left, touchedTop), QPoint(right, touchedBottom));
+    closeBand(endRow);
+    QRegion changed;
+    changed.setRects(bands.data(), static_cast<int>(bands.size()));
+    return changed;
 }
 
 }  // namespace platform

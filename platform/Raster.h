@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <cstdint>
 
 // Raster operations on 32-bit RGB images, exact per pixel and without Qt's threaded fills.
@@ -17,7 +18,8 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
 // XORs `rgb` (0xRRGGBB) into every pixel whose centre lies inside the line's rectangle:
 // `width` across, flat ends at `from` and `to`. Pixel centres sit on whole coordinates and
 // each edge is half-open, so drawing the same line twice restores every pixel. Returns the
-// rectangle of the pixels it changed.
-QRect XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_t rgb);
+// pixels it changed, as bands a few rows high, so a slanted line does not take its whole
+// bounding box with it.
+QRegion XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint32_t rgb);
 
 }  // namespace platform

@@ -15,15 +15,27 @@ public:
     virtual std::uint32_t timeGetTime() = 0;
     // Millisecond tick counter of the tap series, same rules.
     virtual std::uint32_t GetTickCount() = 0;
-    // Sleeps until the millisecond clock has moved on to its next value.
-    virtual void WaitForNextMillisecond() = 0;
+    // Sleeps until the screen's next frame is due, and at least until the millisecond clock has
+    // moved on to its next value.
+    virtual void WaitForNextFrame() = 0;
     // Processes every pending window event once, repaints included, then returns.
     virtual void DoEvents() = 0;
-    // Starts the WAV file at `path` and returns at once; cuts off the tick still playing.
-    // `instantMs` is the clock instant (timeGetTime's units, may be fractional and beyond 2^32)
-    // the tick belongs to; its first sample is placed a fixed latency after it.
+
+    // The tick output runs only while the pendulum swings: StartTicks() gets it ready for the
+    // first tick of a run, StopTicks() drops a tick that has not started to sound and idles it.
+    // Both return at once.
+    virtual void StartTicks() = 0;
+    virtual void StopTicks() = 0;
+    // Starts the WAV file at `path` so that its first sample sounds a fixed latency after clock
+    // instant `instantMs` (timeGetTime's units, may be fractional and beyond 2^32); cuts off the
+    // tick sounding when it starts. Returns at once. An instant already past plays at once.
     virtual void sndPlaySound(const std::string& path, double instantMs) = 0;
-    // Ends the program at once: releases the sound device and the single-instance lock.
+    // How long before its instant a tick must be handed to sndPlaySound, in ms, so that it is
+    // in place in time; includes the wait until the next pass.
+    virtual double TickLeadMs() = 0;
+
+    // Ends the program at once and releases the single-instance lock, whatever the sound
+    // device is doing.
     [[noreturn]] virtual void EndProgram() = 0;
 };
 

@@ -24,6 +24,9 @@ class KeepFrame : public QObject {
         if (event->type() == QEvent::Show && !event->spontaneous() && window->windowHandle()) {
             x11::MarkToolbar(window->windowHandle());
             x11::SkipTaskbar(window->windowHandle());
+            // Window managers give no focus to a new toolbar or a window kept out of the
+            // taskbar; asked to activate it, they do. Qt sends the request once it is mapped.
+            window->activateWindow();
         }
         // Without a taskbar button a minimised window could not be brought back.
         if (event->type() == QEvent::WindowStateChange && (window->windowState() & kImposed))

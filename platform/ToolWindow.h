@@ -6,7 +6,8 @@ namespace platform {
 
 // Gives `window` its frame: a narrow title bar with the title and a close button only, no
 // minimise or maximise button, no taskbar button; a minimised, maximised or full-screen state
-// that the window manager imposes anyway is undone at once. Call before the window is shown.
+// that the window manager imposes anyway is undone at once. Each time it is shown it asks to be
+// the active window, which takes the keyboard. Call before the window is shown.
 void MakeToolWindow(QWidget* window);
 
 }  // namespace platform

@@ -1,8 +1,9 @@
-# The tick player and what it needs of the machine; include()d from platform/CMakeLists.txt.
+# The audio output and what it needs of the machine; include()d from platform/CMakeLists.txt.
 target_sources(ruravove_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DecodeForOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MonotonicClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpenForReading.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TickPlayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SdlAudioOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WavDecoder.cpp)
 
 # ALSA itself only to quieten it: SDL loads it at run time.

@@ -10,25 +10,36 @@ TickMixer::TickMixer(int frameBytes, std::uint8_t silence, double framesPerSecon
     : frameBytes_(frameBytes), silence_(silence), clock_(framesPerSecond, bandwidthHz) {}
 
 TickMixer::~TickMixer() {
+    FreeRetired();
     delete handedOver_.load();
-    delete retired_.load();
     delete waiting_;
     delete playing_;
 }
 
+void TickMixer::FreeRetired() {
+    for (auto& slot : retired_) delete slot.exchange(nullptr);
+}
+
 void TickMixer::Schedule(std::unique_ptr<Tick> tick) {
-    // Ticks the audio thread is done with are freed here, off the audio thread.
-    delete retired_.exchange(nullptr);
+    FreeRetired();
     delete handedOver_.exchange(tick.release());
 }
 
-void TickMixer::Retire(Tick* done) {
-    if (done == nullptr) return;
-    // Only when two ticks finish between two Schedule() calls is one freed here.
-    delete retired_.exchange(done);
+void TickMixer::Cancel() {
+    FreeRetired();
+    delete handedOver_.exchange(nullptr);
+    cancel_.store(true);
 }
 
-void TickMixer::Continue(std::uint8_t* out, int frames) {
+void TickMixer::Retire(Tick* done) noexcept {
+    if (done == nullptr) return;
+    for (auto& slot : retired_) {
+        Tick* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, done)) return;
+    }
+}
+
+void TickMixer::Continue(std::uint8_t* out, int frames) noexcept {
     const std::size_t want = static_cast<std::size_t>(frames) * frameBytes_;
     std::size_t copied = 0;
     if (playing_ != nullptr) {
@@ -39,8 +50,12 @@ void TickMixer::Continue(std::uint8_t* out, int frames) {
     std::memset(out + copied, silence_, want - copied);
 }
 
-void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) {
+void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
     clock_.OnBuffer(nowMs, frames);
+    if (cancel_.exchange(false)) {
+        Retire(waiting_);
+        waiting_ = nullptr;
+    }
     if (Tick* fresh = handedOver_.exchange(nullptr)) {
         Retire(waiting_);
         waiting_ = fresh;

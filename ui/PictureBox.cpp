@@ -1,12 +1,13 @@
 #include "ui/PictureBox.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
 #include "platform/Raster.h"
+#include "ui/Bevel.h"
 #include "ui/MouseCodes.h"
 
 PictureBox::PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken)
@@ -51,11 +52,25 @@ void PictureBox::Refresh() {
 }
 
 void PictureBox::ShowDirty() {
-    update(dirty_.translated(Border(), Border()));
+    QRegion area = dirty_.translated(Border(), Border());
+    // What opaque controls on the box cover is never seen: leaving it out keeps them from
+    // repainting with it.
+    for (const QObject* child : children()) {
+        const auto* control = qobject_cast<const QWidget*>(child);
+        if (control != nullptr && control->isVisible() &&
+            control->testAttribute(Qt::WA_OpaquePaintEvent))
+            area -= control->geometry();
+    }
+    update(area);
     dirty_ = QRegion();
 }
 
-void PictureBox::Changed(const QRect& area) {
+void PictureBox::ShowChanged() {
+    repaintTimer_.stop();
+    ShowDirty();
+}
+
+void PictureBox::Changed(const QRegion& area) {
     dirty_ += area;
     if (repaintTimer_.isActive()) return;
     // No screen shows more frames than its refresh rate; painting faster only costs CPU.
@@ -72,19 +87,10 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     frameNs_ = static_cast<qint64>(1e9 / (hz > 0 ? hz : 60));
     QPainter painter(this);
     if (sunken_) {
-        const QRect outer = rect();
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawLine(outer.topLeft(), outer.topRight());
-        painter.drawLine(outer.topLeft(), outer.bottomLeft());
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(outer.bottomLeft(), outer.bottomRight());
-        painter.drawLine(outer.topRight(), outer.bottomRight());
-        painter.setPen(palette().color(QPalette::Shadow));
-        painter.drawLine(1, 1, outer.width() - 2, 1);
-        painter.drawLine(1, 1, 1, outer.height() - 2);
-        painter.setPen(palette().color(QPalette::Midlight));
-        painter.drawLine(1, outer.height() - 2, outer.width() - 2, outer.height() - 2);
-        painter.drawLine(outer.width() - 2, 1, outer.width() - 2, outer.height() - 2);
+        const QPalette& colors = palette();
+        Bevel{colors.color(QPalette::Mid), colors.color(QPalette::Shadow),
+              colors.color(QPalette::Midlight), colors.color(QPalette::Light)}
+            .Draw(painter, rect());
     }
     // In bands under 96 rows: Qt hands taller blits to its thread pool, which costs more in
     // waking threads than the copy itself.
@@ -92,7 +98,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     for (const QRect& area : event->region()) {
         const QRect source = area.translated(-Border(), -Border()) & image_.rect();
         for (int y = source.top(); y <= source.bottom(); y += kBand) {
-            const QRect band(source.left(), y, source.width(), std::min(kBand, source.bottom() + 1 - y));
+            const QRect band(source.left(), y, source.width(),
+                             std::min(kBand, source.bottom() + 1 - y));
             painter.drawImage(band.topLeft() + QPoint(Border(), Border()), image_, band);
         }
     }
@@ -100,8 +107,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     if (MouseDown)
-        MouseDown(mouse::Button(event->button()), mouse::Shift(event->modifiers()),
-                  mouse::X(event), mouse::Y(event));
+        MouseDown(mouse::Button(event->button()), mouse::Shift(event->modifiers()), mouse::X(event),
+                  mouse::Y(event));
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {

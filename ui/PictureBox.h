@@ -30,8 +30,11 @@ public:
     void Refresh();
     // The image has changed (in `area`, or all of it): show it at the next repaint, at most once
     // per screen refresh.
-    void Changed(const QRect& area);
+    void Changed(const QRegion& area);
     void Changed() { Changed(image_.rect()); }
+    // Shows what has changed at the next repaint, without waiting for the screen's refresh: for
+    // a caller that already draws once per frame.
+    void ShowChanged();
 
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "ui/FileListBox.h"
+#include "ui/ImageLabel.h"
 #include "ui/PictureBox.h"
 #include "ui/Pictures.h"
 #include "ui/PushCheck.h"
@@ -21,6 +22,8 @@ QFont SansSerif(double points, bool bold) {
     QFont font("MS Sans Serif");
     font.setPointSizeF(points);
     font.setBold(bold);
+    // A bitmap face of that name, where one is installed, has no bold and does not scale.
+    font.setStyleStrategy(QFont::ForceOutline);
     return font;
 }
 
@@ -51,7 +54,7 @@ QLabel* MarkerLabel(QWidget* face, const char* text, QRect geometry, Qt::Alignme
 }
 
 QLabel* Lamp(QWidget* parent, const QPixmap& picture, QPoint at) {
-    auto* lamp = new QLabel(parent);
+    auto* lamp = new ImageLabel(parent);
     lamp->setGeometry(QRect(at, picture.size()));
     lamp->setPixmap(picture);
     return lamp;

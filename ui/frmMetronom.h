@@ -106,6 +106,7 @@ protected:
 
 private:
     void SwingLoop();
+    void PlayTick(double instantMs);  // the sound named in Combo1, for the beat at that instant
     void PrintBpm(double value);  // clear and print the read-out without refreshing it
     void ResetTapSeries();
     void SetStartStopLook(bool running);

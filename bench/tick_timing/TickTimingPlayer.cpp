@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "platform/MonotonicClock.h"
-#include "platform/TickPlayer.h"
+#include "platform/SdlAudioOutput.h"
+#include "sound/TickPlayer.h"
 
 namespace {
 
@@ -31,8 +33,9 @@ int main(int argc, char** argv) {
     std::FILE* log = std::fopen(argv[4], "w");
     if (log == nullptr || !(intervalMs > 0)) return 2;
 
-    platform::TickPlayer player;
-    player.OpenAsync();
+    platform::SdlAudioOutput::SetProcessDefaults();
+    sound::TickPlayer player(std::make_unique<platform::SdlAudioOutput>());
+    player.Start();
     const double openBy = platform::MonotonicMs() + 5000;
     while (!player.IsOpen() && platform::MonotonicMs() < openBy)
         SleepUntilMs(platform::MonotonicMs() + 1);
@@ -40,19 +43,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tick_timing_player: no audio device\n");
         return 1;
     }
-    // Give the frame clock the seconds it has in the program before the first START.
+    // The first ticks of a run come while the frame clock is still locking on.
     const double first = platform::MonotonicMs() + 3000;
     const long beats = std::lround(seconds * 1000 / intervalMs);
     for (long k = 0; k < beats; ++k) {
         const double instant = first + k * intervalMs;
-        // The beat loop reports a crossing within a pass of about a millisecond.
-        SleepUntilMs(instant + 1.0);
+        // The beat loop hands each tick over as soon as it falls within the player's lead.
+        SleepUntilMs(instant - player.LeadMs());
         // The program's clock is the monotonic one truncated to 32 bits.
         player.Play(wav, std::fmod(instant, 4294967296.0));
         std::fprintf(log, "%.6f\n", instant);
     }
     SleepUntilMs(platform::MonotonicMs() + 500);
-    player.Close();
+    player.Stop();
     std::fclose(log);
     return 0;
 }

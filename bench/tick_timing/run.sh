@@ -5,21 +5,25 @@
 #       tick_timing_player plays Klack.wav every 499.618 ms with exact instants; gives the
 #       intervals, the latency from each instant to its tick at the server, and CPU figures.
 #   bench/tick_timing/run.sh program BUILD_DIR [SECONDS] [--load]
-#       the program itself under Xvfb, START clicked by xdotool; gives the intervals and CPU.
+#       the program itself under Xvfb and openbox, START clicked by xdotool; gives the
+#       intervals and CPU, and first the CPU while it stands (STAND seconds, default 10).
+#   bench/tick_timing/run.sh gtick BUILD_DIR [SECONDS] [--load]
+#       Debian's gtick metronome the same way, at its default 75 BPM, as a yardstick.
 #
-# --load keeps every core busy with another process meanwhile. In program mode TOP=24..300 drags
+# --load keeps every core busy with two other processes each meanwhile. In program mode TOP=24..300 drags
 # the weight to that top before START (give BEAT_MS to match). With KEEP=DIR the recording,
 # the instants and the onsets found are left in DIR. BEAT_MS sets the beat (player mode: also
 # the interval it plays at). Needs pulseaudio, pulseaudio-utils and python3; the program mode
 # also xvfb and xdotool.
 set -euo pipefail
 
-mode=${1:?player or program}
+mode=${1:?player, program or gtick}
 build=$(cd "${2:?build directory}" && pwd)
 seconds=${3:-60}
 load=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 beat_ms=${BEAT_MS:-499.618}  # pi * 750000 / (36 * 131), the start-up tempo
+[[ $mode == gtick ]] && beat_ms=800
 
 work=$(mktemp -d /tmp/tick-timing.XXXXXX)
 pids=()
@@ -47,7 +51,7 @@ pactl info >/dev/null
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 if [[ $load == --load ]]; then
-    for _ in $(seq "$(nproc)"); do
+    for _ in $(seq $((2 * $(nproc)))); do
         timeout $((seconds + 40)) sh -c 'while :; do :; done' &
         pids+=("$!")
     done
@@ -58,21 +62,39 @@ if [[ $mode == player ]]; then
         $((seconds + 16)) "$work/instants.txt" &
     client=$!
 else
-    command -v Xvfb xdotool >/dev/null
+    command -v Xvfb xdotool openbox >/dev/null
     display=:$((90 + RANDOM % 100))
     Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
     pids+=("$!")
     export DISPLAY=$display
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-    "$build/ruravove" &
+    openbox >/dev/null 2>&1 &
+    pids+=("$!")
+    sleep 0.5
+    if [[ $mode == gtick ]]; then
+        gtick >/dev/null 2>&1 &
+    else
+        "$build/ruravove" &
+    fi
     client=$!
 fi
 pids+=("$client")
 
-# Wait for the client's stream, then for the first ticks.
-for _ in $(seq 100); do [[ -n $(pactl list short sink-inputs) ]] && break; sleep 0.1; done
+hz=$(getconf CLK_TCK)
+percent() { awk -v a="$2" -v b="$1" -v hz="$hz" -v t="$3" 'BEGIN { printf "%.2f", 100 * (a - b) / hz / t }'; }
 if [[ $mode == program ]]; then
     window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
+    # The window shown and standing: the program and the server at rest.
+    stand=${STAND:-10}
+    sleep 2
+    server_s=$(cpu_ticks "$server")
+    client_s=$(cpu_ticks "$client")
+    sleep "$stand"
+    standing_server=$(percent "$server_s" "$(cpu_ticks "$server")" "$stand")
+    standing_client=$(percent "$client_s" "$(cpu_ticks "$client")" "$stand")
+fi
+
+if [[ $mode == program ]]; then
     if [[ -n ${TOP:-} ]]; then
         # Drag the weight from the start-up top of 131 to TOP, four pixels per move.
         y=147 to=$((147 + TOP - 131))
@@ -85,12 +107,17 @@ if [[ $mode == program ]]; then
     fi
     # The middle of START in window coordinates; override with START_X / START_Y.
     xdotool mousemove --window "$window" "${START_X:-106}" "${START_Y:-436}" click 1
+elif [[ $mode == gtick ]]; then
+    # Its Start button has the focus.
+    window=$(xdotool search --sync --onlyvisible --name '^GTick' | head -1)
+    sleep 1
+    xdotool key --window "$window" space
 fi
+# Wait for the client's stream, then for the first ticks.
+for _ in $(seq 100); do [[ -n $(pactl list short sink-inputs) ]] && break; sleep 0.1; done
 sleep 4
 
 # CPU of the server and the client over 10 s without the recorder, then while recording.
-hz=$(getconf CLK_TCK)
-percent() { awk -v a="$2" -v b="$1" -v hz="$hz" -v t="$3" 'BEGIN { printf "%.2f", 100 * (a - b) / hz / t }'; }
 server_0=$(cpu_ticks "$server")
 client_0=$(cpu_ticks "$client")
 sleep 10
@@ -112,6 +139,10 @@ if [[ -n ${KEEP:-} ]]; then
     cp "$work"/ticks.wav "$work"/onsets.txt "$work"/pulse.log "$KEEP"/
     [[ -f $work/instants.txt ]] && cp "$work/instants.txt" "$KEEP"/
     echo "$first_frame_ms" > "$KEEP/first_frame_ms.txt"
+fi
+if [[ $mode == program ]]; then
+    echo "standing_server_cpu_percent $standing_server"
+    echo "standing_client_cpu_percent $standing_client"
 fi
 echo "server_underruns $(grep -c 'Implicit underrun\|Underrun on' "$work/pulse.log" || true)"
 echo "server_cpu_percent $(percent "$server_0" "$server_1" 10)"

@@ -1,14 +1,8 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QThread>
 
 #include "ProgramRun.h"
 
@@ -77,40 +71,6 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) {
         EXPECT_TRUE(run.err.endsWith('\n'));
         EXPECT_EQ(run.out, "");
     }
-}
-
-// ALSA with a configuration of nothing at all fails to open its default device and would say
-// so on standard error. The configuration is a pipe, so the test knows that ALSA has read it;
-// ALSA reads it more than once, so each read is served for a second after the first.
-TEST(NoSound, TheSoundLibrarysMessagesStayOffTheTerminal) {
-    ProgramEnvironment environment;
-    const QString config = environment.runtime.filePath("alsa.conf");
-    ASSERT_EQ(mkfifo(config.toLocal8Bit().constData(), 0600), 0);
-    environment.environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.environment.insert("SDL_AUDIODRIVER", "alsa");
-    environment.environment.insert("ALSA_CONFIG_PATH", config);
-    QProcess program;
-    program.setProcessEnvironment(environment.environment);
-    program.start(RURAVOVE_EXE, {});
-    ASSERT_TRUE(program.waitForStarted(5000));
-
-    int reads = 0;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        // Opening the pipe's writing end succeeds only while ALSA holds the reading end.
-        const int fd = open(config.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            close(fd);
-            if (++reads == 1) deadline.setRemainingTime(1000);
-        }
-        QThread::msleep(5);
-    }
-    ASSERT_GT(reads, 0) << "ALSA never read its configuration";
-    EXPECT_EQ(program.state(), QProcess::Running) << "the program ended without sound";
-    program.kill();
-    program.waitForFinished();
-    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_FALSE(err.contains("ALSA")) << err.toStdString();
 }
 
 }  // namespace

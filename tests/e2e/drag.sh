@@ -6,17 +6,6 @@ start_session
 start_program
 wait_for_window
 
-# Presses button $1 at ($2, $3) in the client area, moves the pointer by ($4, $5) in ten steps
-# sent at once, and releases the button.
-drag() {
-  local button=$1 x=$2 y=$3 dx=$4 dy=$5 steps=()
-  for i in $(seq 10); do
-    steps+=(mousemove_relative -- $((dx * i / 10 - dx * (i - 1) / 10)) $((dy * i / 10 - dy * (i - 1) / 10)))
-  done
-  xdotool mousemove --window "$id" "$x" "$y" mousedown "$button" "${steps[@]}" mouseup "$button"
-  sleep 0.3
-}
-
 # button, motion; the grab point (30, 250) is bare face.
 while read -r button dx dy what; do
   read -r x y _ <<<"$(geometry)"

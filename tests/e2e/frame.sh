@@ -41,8 +41,6 @@ above_cover() {
 }
 covered() { ! above_cover; }
 raise_cover() { xdotool windowactivate --sync "$cover" 2>/dev/null || true; sleep 0.2; }
-is_above() { grep -q _NET_WM_STATE_ABOVE <<<"$(net_wm_state)"; }
-not_above() { ! is_above; }
 
 # Every map, unmap and move of the window from here on.
 stdbuf -oL xev -id "$id" -event structure >"$work/structure.log" &

@@ -52,8 +52,9 @@ report() {
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# Usage: start_session [screen size, 1024x768 unless given]
 start_session() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
   wait_for test -s "$work/display"
   DISPLAY=":$(cat "$work/display")"
@@ -92,9 +93,27 @@ geometry() {
 position() { geometry | cut -d' ' -f1,2; }
 
 net_wm_state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null || true; }
+is_above() { grep -q _NET_WM_STATE_ABOVE <<<"$(net_wm_state)"; }
+not_above() { ! is_above; }
+
+# Succeeds when the window manager names the program's window the active one.
+is_active() {
+  [ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{print $NF}')" = "$(printf '0x%x' "$id")" ]
+}
 
 # Clicks with the left button at a point of the window's client area.
 click_at() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
+
+# Presses button $1 at ($2, $3) in the client area, moves the pointer by ($4, $5) in ten steps
+# sent at once, and releases the button.
+drag() {
+  local button=$1 x=$2 y=$3 dx=$4 dy=$5 steps=()
+  for i in $(seq 10); do
+    steps+=(mousemove_relative -- $((dx * i / 10 - dx * (i - 1) / 10)) $((dy * i / 10 - dy * (i - 1) / 10)))
+  done
+  xdotool mousemove --window "$id" "$x" "$y" mousedown "$button" "${steps[@]}" mouseup "$button"
+  sleep 0.3
+}
 
 # Moves the pointer off the window, so no hover look or tooltip is in the pictures.
 pointer_away() { xdotool mousemove 1000 750; }

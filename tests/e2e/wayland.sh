@@ -41,8 +41,11 @@ click() {
   pointer release
 }
 
-# Bytes of the tick output from byte $1 on that are not silence.
-sound_from() { tail -c +$(($1 + 1)) "$ticks" | tr -d '\0' | wc -c; }
+# Bytes of the tick output from byte $1 on that are not silence; the program opens the output
+# only while it swings.
+sound_from() {
+  if [ -e "$ticks" ]; then tail -c +$(($1 + 1)) "$ticks" | tr -d '\0' | wc -c; else echo 0; fi
+}
 
 # The client area in a screenshot of the whole screen, to $1.
 picture() {
@@ -94,7 +97,7 @@ top=$((height - 506 - left))
 expect "a frame around the client area" test "$left" -ge 0 -a "$top" -gt "$left"
 
 settled_picture "$work/rest.png"
-expect_eq "silence before START" "$(sound_from 0)" 0
+expect_eq "no sound before START" "$(sound_from 0)" 0
 click 106 436  # START
 sleep 1.5
 expect "ticks after START" test "$(sound_from 0)" -gt 0
@@ -104,7 +107,6 @@ click 106 436  # STOP
 sleep 0.3
 stopped_at=$(stat -c %s "$ticks")
 sleep 1.5
-expect "the sound output runs on after STOP" test "$(stat -c %s "$ticks")" -gt "$stopped_at"
 expect_eq "no tick after STOP" "$(sound_from "$stopped_at")" 0
 settled_picture "$work/stopped.png"
 expect_eq "pixels that differ from the rest pose after STOP" \

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "platform/Paths.h"
 
@@ -29,6 +31,39 @@ TEST(ListFiles, WaveFilesOnlySortedWithoutRegardToCase) {
                                                "link.wav"}));
 }
 
+struct Ordering {
+    const char* locale;
+    std::vector<std::string> names;
+};
+
+void PrintTo(const Ordering& ordering, std::ostream* out) { *out << ordering.locale; }
+
+class ListFilesInLocale : public ::testing::TestWithParam<Ordering> {
+  protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_P(ListFilesInLocale, SortAsTheLanguageDoesWithoutRegardToCaseThenByBytes) {
+    QLocale::setDefault(QLocale(GetParam().locale));
+    QTemporaryDir folder;
+    for (const char* name :
+         {"Zed.wav", "\xc3\x84rger.wav", "klack.wav", "Bass.wav", "Klack.wav", "apfel.wav"})
+        Touch(folder.filePath(QString::fromUtf8(name)));
+    EXPECT_EQ(platform::ListFiles(folder.path().toStdString(), ".wav"), GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ListFilesInLocale,
+                         ::testing::Values(Ordering{"de_DE",
+                                                    {"apfel.wav", "\xc3\x84rger.wav", "Bass.wav",
+                                                     "Klack.wav", "klack.wav", "Zed.wav"}},
+                                           Ordering{"en_US",
+                                                    {"apfel.wav", "\xc3\x84rger.wav", "Bass.wav",
+                                                     "Klack.wav", "klack.wav", "Zed.wav"}},
+                                           Ordering{"sv_SE",
+                                                    {"apfel.wav", "Bass.wav", "Klack.wav",
+                                                     "klack.wav", "Zed.wav", "\xc3\x84rger.wav"}}),
+                         [](const auto& info) { return std::string(info.param.locale); });
+
 TEST(ListFiles, AFolderThatCannotBeListedGivesNothing) {
     QTemporaryDir folder;
     Touch(folder.filePath("file.wav"));
@@ -39,8 +74,7 @@ TEST(ListFiles, AFolderThatCannotBeListedGivesNothing) {
 TEST(LongPath, ExistingPathsComeBackCanonicalOthersEmpty) {
     QTemporaryDir folder;
     Touch(folder.filePath("Real.wav"));
-    const std::string canonical =
-        QDir(folder.path()).canonicalPath().toStdString() + "/Real.wav";
+    const std::string canonical = QDir(folder.path()).canonicalPath().toStdString() + "/Real.wav";
     EXPECT_EQ(platform::GetLongPathName(folder.path().toStdString() + "/./Real.wav"), canonical);
     EXPECT_EQ(platform::GetLongPathName(folder.path().toStdString() + "/missing.exe"), "");
     EXPECT_EQ(platform::GetLongPathName(""), "");

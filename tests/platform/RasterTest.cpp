@@ -56,6 +56,28 @@ TEST(XorLine, ASlantedRodIsFiveWideAcross) {
     }
 }
 
+// The region returned is what a repaint must cover: every pixel changed, and for a slanted rod
+// far less than its bounding box.
+TEST(XorLine, ReturnsBandsThatHoldEveryChangedPixel) {
+    const QImage original = Noise(308, 508, 3);
+    const QPointF tips[] = {{10.82, 53.4}, {297.18, 53.4}, {154, 20}, {100.5, 30.25}};
+    for (const QPointF& tip : tips) {
+        QImage image = original;
+        const QRegion changed = platform::XorLine(image, QPointF(154, 350), tip, 5, 0x787878);
+        long outside = 0, pixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != original.pixel(x, y)) {
+                    ++pixels;
+                    outside += !changed.contains(QPoint(x, y));
+                }
+        EXPECT_EQ(outside, 0) << tip.x();
+        long area = 0;
+        for (const QRect& band : changed) area += static_cast<long>(band.width()) * band.height();
+        EXPECT_LT(area, 3 * pixels) << tip.x();
+    }
+}
+
 TEST(BitBlt, CombinesEveryPixelByItsOperation) {
     const QImage src = Noise(32, 32, 1);
     const QImage dstBefore = Noise(100, 80, 2);

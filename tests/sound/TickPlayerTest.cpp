@@ -1,10 +1,13 @@
-#include "platform/TickPlayer.h"
+#include "sound/TickPlayer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,12 +21,15 @@
 #include "CaseName.h"
 #include "SoundFiles.h"
 #include "platform/MonotonicClock.h"
+#include "platform/SdlAudioOutput.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 double Now() { return platform::MonotonicMs(); }
+
+std::unique_ptr<platform::AudioOutput> Sdl() { return std::make_unique<platform::SdlAudioOutput>(); }
 
 // Waits for `done` to hold, for at most `seconds`.
 template <typename Done>
@@ -42,11 +48,12 @@ class DiskPlayerTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
-        player.OpenAsync();
+        player.Start();
         ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
     }
     void TearDown() override {
-        player.Close();
+        player.Stop();
+        EXPECT_TRUE(WaitFor([&] { return !player.IsOpen(); }));
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
@@ -75,7 +82,7 @@ class DiskPlayerTest : public ::testing::Test {
     }
 
     TempFolder folder;
-    platform::TickPlayer player;
+    sound::TickPlayer player{Sdl()};
 
   private:
     std::string output_ = folder.Path() + "out.raw";
@@ -142,12 +149,20 @@ TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
     EXPECT_NEAR(static_cast<double>(runs[1].start - runs[0].start), 87.5 * framesPerMs, 240);
 }
 
-TEST_F(DiskPlayerTest, PlayBeforeOpenIsSilence) {
-    platform::TickPlayer unopened;
-    unopened.Play(Sound("a.wav", 0.25, 480), Now());
-    EXPECT_FALSE(unopened.IsOpen());
-    unopened.Close();
-    unopened.Close();
+TEST_F(DiskPlayerTest, PlayBeforeStartIsSilence) {
+    sound::TickPlayer unstarted(Sdl());
+    unstarted.Play(Sound("a.wav", 0.25, 480), Now());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(unstarted.IsOpen());
+}
+
+// STOP and START in one pump: the tick handed over before the STOP never sounds.
+TEST_F(DiskPlayerTest, StopDropsATickThatHasNotStarted) {
+    player.Play(Sound("a.wav", 0.25, 480), Now() + 300);
+    player.Stop();
+    player.Start();
+    PlayOn(48000 * 6 / 10);
+    EXPECT_TRUE(Runs(Left()).empty());
 }
 
 struct FileCase {
@@ -221,12 +236,15 @@ TEST_P(NoDeviceTest, TheProgramRunsSilent) {
     const std::string sound = folder.Write("a.wav", SteadyWav({}, {0.5}, 480));
     setenv("SDL_AUDIODRIVER", c.driver, 1);
     setenv("PULSE_SERVER", c.server, 1);
-    platform::TickPlayer player;
-    player.OpenAsync();
-    player.Play(sound, Now());
-    player.Close();  // waits for the opening to give up
-    EXPECT_FALSE(player.IsOpen()) << c.what;
-    player.Play(sound, Now());
+    {
+        sound::TickPlayer player(Sdl());
+        player.Start();
+        player.Play(sound, Now());
+        std::this_thread::sleep_for(300ms);
+        EXPECT_FALSE(player.IsOpen()) << c.what;
+        player.Play(sound, Now());
+        player.Stop();
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("PULSE_SERVER");
 }
@@ -237,11 +255,12 @@ INSTANTIATE_TEST_SUITE_P(Drivers, NoDeviceTest,
                                                       "unix:/nonexistent/native"}),
                          [](const auto& info) { return CaseName(info.param.what); });
 
-// A sound server of our own that the test can take away mid-run.
-class LostServerTest : public ::testing::Test {
+// A sound server of our own that the test can start late, take away and bring back.
+class ServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("command -v pulseaudio >/dev/null") != 0) GTEST_SKIP() << "no pulseaudio";
+        if (std::system("command -v pulseaudio >/dev/null") != 0)
+            FAIL() << "needs pulseaudio (scripts/test installs it)";
         const std::string dir = folder.Path();
         folder.Write("server.pa", Text("load-module module-null-sink sink_name=lost rate=48000\n"
                                        "load-module module-native-protocol-unix socket=" +
@@ -250,6 +269,15 @@ class LostServerTest : public ::testing::Test {
         setenv("PULSE_STATE_PATH", (dir + "pulse").c_str(), 1);
         setenv("PULSE_SERVER", ("unix:" + dir + "native").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    }
+    void TearDown() override {
+        KillServer();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("PULSE_SERVER");
+    }
+    void StartServer() {
+        const std::string dir = folder.Path();
+        std::filesystem::remove(dir + "native");
         const std::string start =
             "pulseaudio -n -F " + dir + "server.pa --daemonize=no " +
             "--exit-idle-time=-1 --use-pid-file=no >/dev/null 2>&1 & echo $! > " + dir + "pid";
@@ -258,10 +286,9 @@ class LostServerTest : public ::testing::Test {
         ASSERT_GT(server_, 0);
         ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir + "native"); }));
     }
-    void TearDown() override {
+    void KillServer() {
         if (server_ > 0) ::kill(server_, SIGKILL);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        unsetenv("PULSE_SERVER");
+        server_ = 0;
     }
     static std::vector<unsigned char> Text(const std::string& text) {
         return {text.begin(), text.end()};
@@ -271,23 +298,92 @@ class LostServerTest : public ::testing::Test {
     pid_t server_ = 0;
 };
 
-TEST_F(LostServerTest, TheDeviceLostMidRunIsSilenceAndNothingElse) {
+TEST_F(ServerTest, ALostServerIsSilenceUntilItComesBack) {
+    StartServer();
     const std::string sound = folder.Write("a.wav", SteadyWav({}, {0.5}, 4800));
-    platform::TickPlayer player;
-    player.OpenAsync();
+    sound::TickPlayer player(Sdl());
+    player.Start();
     ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
     player.Play(sound, Now());
     std::this_thread::sleep_for(50ms);
 
-    ASSERT_EQ(::kill(server_, SIGKILL), 0);
-    server_ = 0;
+    KillServer();
     // Beats go on while the player notices; each call returns, and then it stays silent.
     EXPECT_TRUE(WaitFor([&] {
         player.Play(sound, Now());
         return !player.IsOpen();
     }));
-    player.Play(sound, Now());
-    player.Close();
+    StartServer();
+    EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
 }
+
+TEST_F(ServerTest, AServerThatStartsAfterTheProgramIsFound) {
+    sound::TickPlayer player(Sdl());
+    player.Start();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(player.IsOpen());
+    StartServer();
+    EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+}
+
+// An output whose server hangs: Open() or Close() never return until the test lets them.
+class HungOutput final : public platform::AudioOutput {
+  public:
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable opened;
+        bool release = false;
+        int opens = 0;
+    };
+    explicit HungOutput(std::shared_ptr<Gate> gate, bool hangInOpen)
+        : gate_(std::move(gate)), hangInOpen_(hangInOpen) {}
+    std::optional<platform::AudioFormat> Open(Fill, void*) override {
+        std::unique_lock<std::mutex> held(gate_->lock);
+        ++gate_->opens;
+        gate_->opened.notify_all();
+        if (hangInOpen_) gate_->opened.wait(held, [&] { return gate_->release; });
+        return Expected();
+    }
+    void Resume() override {}
+    bool Lost() override { return false; }
+    void Close() override {
+        std::unique_lock<std::mutex> held(gate_->lock);
+        if (!hangInOpen_) gate_->opened.wait(held, [&] { return gate_->release; });
+    }
+    platform::AudioFormat Expected() override { return {48000, 4, 2, 0, 0, 480, 0}; }
+
+  private:
+    std::shared_ptr<Gate> gate_;
+    bool hangInOpen_;
+};
+
+class HungServer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HungServer, NoCallWaitsForItAndThePlayerLetsGoWithinASecond) {
+    auto gate = std::make_shared<HungOutput::Gate>();
+    const double before = Now();
+    {
+        sound::TickPlayer player(std::make_unique<HungOutput>(gate, GetParam()));
+        player.Start();
+        {
+            std::unique_lock<std::mutex> held(gate->lock);
+            ASSERT_TRUE(gate->opened.wait_for(held, 5s, [&] { return gate->opens == 1; }));
+        }
+        for (int beat = 0; beat < 3; ++beat) player.Play("/nonexistent.wav", Now());
+        player.Stop();
+        player.Start();
+        player.Stop();
+    }
+    EXPECT_LT(Now() - before, 3000);
+    {
+        std::lock_guard<std::mutex> held(gate->lock);
+        EXPECT_EQ(gate->opens, 1);  // never a second attempt while one is in flight
+        gate->release = true;
+    }
+    gate->opened.notify_all();
+}
+
+INSTANTIATE_TEST_SUITE_P(InOpenOrClose, HungServer, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "in_open" : "in_close"; });
 
 }  // namespace

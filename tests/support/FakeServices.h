@@ -6,33 +6,61 @@
 #include <vector>
 
 #include "platform/Services.h"
+#include "sound/UnwrapInstant.h"
 
-// Scripted time for tests: the clock moves only when the code waits for the next millisecond,
-// or when a test moves it. The pump runs the test's script instead of real window events.
+// Scripted time for tests: the clock moves only when the code waits for the next frame, or
+// when a test moves it. The pump runs the test's script instead of real window events.
 class FakeServices : public platform::Services {
 public:
     struct Tick {
         std::string path;
         double instantMs;
-        std::uint32_t playedAt;
+        std::uint32_t handedAt;  // the clock when the tick was handed over
+        bool cancelled = false;  // dropped by StopTicks before its instant
     };
     struct Ended {};  // thrown by EndProgram, so a test sees the program end
 
     std::uint32_t now = 0;  // the millisecond clock
     std::uint32_t ticks = 0;  // the tap tick counter
     std::function<void()> onPump;
+    // How far each wait for the next frame moves the clock; one millisecond unless scripted.
+    std::function<std::uint32_t()> frameWait = [] { return 1u; };
+    double leadMs = 0;  // what TickLeadMs answers
     std::vector<Tick> played;
     int pumps = 0;
+    bool outputOn = false;
+    int outputStarts = 0;
 
     std::uint32_t timeGetTime() override { return now; }
     std::uint32_t GetTickCount() override { return ticks; }
-    void WaitForNextMillisecond() override { ++now; }
+    void WaitForNextFrame() override { now += frameWait(); }
     void DoEvents() override {
         ++pumps;
         if (onPump) onPump();
     }
+    void StartTicks() override {
+        outputOn = true;
+        ++outputStarts;
+    }
+    void StopTicks() override {
+        outputOn = false;
+        for (Tick& tick : played)
+            if (!Come(tick)) tick.cancelled = true;
+    }
     void sndPlaySound(const std::string& path, double instantMs) override {
         played.push_back({path, instantMs, now});
     }
+    double TickLeadMs() override { return leadMs; }
     [[noreturn]] void EndProgram() override { throw Ended{}; }
+
+    // Ticks handed over, not dropped, whose instant has come.
+    std::vector<Tick> Heard() const {
+        std::vector<Tick> heard;
+        for (const Tick& tick : played)
+            if (!tick.cancelled && Come(tick)) heard.push_back(tick);
+        return heard;
+    }
+
+private:
+    bool Come(const Tick& tick) const { return sound::UnwrapInstant(tick.instantMs, now) <= now; }
 };

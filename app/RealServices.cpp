@@ -1,0 +1,69 @@
+#include "app/RealServices.h"
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/FrameTiming.h"
+#include "platform/MonotonicClock.h"
+#include "platform/SdlAudioOutput.h"
+#include "platform/SingleInstance.h"
+
+namespace {
+
+constexpr std::int64_t kMsNs = 1'000'000;
+
+std::unique_ptr<platform::AudioOutput> ProcessOutput() {
+    platform::SdlAudioOutput::SetProcessDefaults();
+    return std::make_unique<platform::SdlAudioOutput>();
+}
+
+}  // namespace
+
+RealServices::RealServices() : player_(ProcessOutput()) {
+    // The beat loop sleeps to millisecond boundaries; a timer slack of 20 us (the default is 50)
+    // keeps every wake-up close to its boundary.
+    prctl(PR_SET_TIMERSLACK, 20'000UL, 0, 0, 0);
+}
+
+std::uint32_t RealServices::timeGetTime() {
+    return static_cast<std::uint32_t>(platform::MonotonicNs() / kMsNs);
+}
+
+std::uint32_t RealServices::GetTickCount() { return timeGetTime(); }
+
+void RealServices::WaitForNextFrame() {
+    const auto periodNs = static_cast<std::int64_t>(platform::FramePeriodMs() * kMsNs);
+    const std::int64_t now = platform::MonotonicNs();
+    nextFrameNs_ += periodNs;
+    // Back on the grid after a pass that came late, or after a pause.
+    if (nextFrameNs_ <= now || nextFrameNs_ > now + 2 * periodNs) nextFrameNs_ = now + periodNs;
+    // Wake on a millisecond boundary, so that the clock readings after the wait are taken early
+    // in their millisecond, and at least on the next one.
+    const std::int64_t wake = std::max((nextFrameNs_ + kMsNs - 1) / kMsNs, now / kMsNs + 1) * kMsNs;
+    platform::SleepUntilNs(wake);
+}
+
+void RealServices::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void RealServices::StartTicks() { player_.Start(); }
+
+void RealServices::StopTicks() { player_.Stop(); }
+
+void RealServices::sndPlaySound(const std::string& path, double instantMs) {
+    player_.Play(path, instantMs);
+}
+
+double RealServices::TickLeadMs() { return player_.LeadMs() + platform::FramePeriodMs(); }
+
+void RealServices::EndProgram() {
+    // The sound device is left to the system: closing it would wait for a sound server that
+    // may never answer.
+    platform::ReleaseSingleInstance();
+    std::fflush(nullptr);
+    _exit(0);
+}

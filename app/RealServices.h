@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Services.h"
+#include "sound/TickPlayer.h"
+
+// The machine's own clocks, Qt's event pump and the SDL tick player.
+class RealServices final : public platform::Services {
+public:
+    // Sets up the process's timer and sound settings: construct before Qt starts threads.
+    RealServices();
+
+    std::uint32_t timeGetTime() override;
+    std::uint32_t GetTickCount() override;
+    void WaitForNextFrame() override;
+    void DoEvents() override;
+    void StartTicks() override;
+    void StopTicks() override;
+    void sndPlaySound(const std::string& path, double instantMs) override;
+    double TickLeadMs() override;
+    [[noreturn]] void EndProgram() override;
+
+private:
+    sound::TickPlayer player_;
+    std::int64_t nextFrameNs_ = 0;  // on the grid of the screen's refreshes
+};

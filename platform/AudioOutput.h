@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// What an open output plays: interleaved frames of `frameBytes` bytes.
+struct AudioFormat {
+    int framesPerSecond = 0;
+    int frameBytes = 0;
+    int channels = 2;
+    std::uint16_t sampleFormat = 0;  // the output's own code for its sample type
+    std::uint8_t silence = 0;
+    int bufferFrames = 0;
+    // From the moment a buffer is filled to the moment its first frame sounds, as far as the
+    // output knows it; 0 when it does not.
+    double soundDelayMs = 0;
+};
+
+// One audio output stream, filled by a callback on its own thread. Open() and Close() may
+// block for as long as the sound server takes, or for ever when it hangs: call them off the
+// window's thread.
+class AudioOutput {
+public:
+    // Fills `frames` frames at `out`; `nowMs` is the monotonic clock when the buffer is filled.
+    // Runs on the audio thread: it must not allocate, free or wait.
+    using Fill = void (*)(void* context, std::uint8_t* out, int frames, double nowMs) noexcept;
+
+    virtual ~AudioOutput() = default;
+    // Opens the default output, paused; nothing when there is none.
+    virtual std::optional<AudioFormat> Open(Fill fill, void* context) = 0;
+    // Starts the callbacks of the output opened.
+    virtual void Resume() = 0;
+    // True when the output that was opened has stopped playing (its server went away).
+    virtual bool Lost() = 0;
+    virtual void Close() = 0;
+    // The format Open() is expected to give, for planning before it is open.
+    virtual AudioFormat Expected() = 0;
+};
+
+}  // namespace platform

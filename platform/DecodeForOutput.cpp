@@ -1,0 +1,16 @@
+#include "platform/DecodeForOutput.h"
+
+#include "platform/WavDecoder.h"
+
+namespace platform {
+
+std::vector<std::uint8_t> DecodeForOutput(const std::string& path, const AudioFormat& output) {
+    SDL_AudioSpec device{};
+    device.freq = output.framesPerSecond;
+    device.format = output.sampleFormat;
+    device.channels = static_cast<Uint8>(output.channels);
+    device.silence = output.silence;
+    return DecodeWav(path, device);
+}
+
+}  // namespace platform

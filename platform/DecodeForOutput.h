@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/AudioOutput.h"
+
+namespace platform {
+
+// The WAV file at `path` in the format of `output`, as DecodeWav gives it.
+std::vector<std::uint8_t> DecodeForOutput(const std::string& path, const AudioFormat& output);
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/SdlAudioOutput.h"
+
+#include <SDL2/SDL.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/MonotonicClock.h"
+
+namespace platform {
+
+namespace {
+
+// The PulseAudio server's target latency for our stream, in ms, unless the user set one. At
+// this size the server wakes for our stream a few dozen times a second; below it, its CPU
+// grows with the rate of requests.
+constexpr int kServerLatencyMs = 80;
+// Other outputs get a buffer that is safe from running dry.
+constexpr int kOtherBufferFrames = 720;
+constexpr int kFramesPerSecond = 48000;
+// Realtime priority of the thread that fills the buffers: below the sound server's own.
+constexpr int kFillPriority = 3;
+
+bool OnPulseAudio() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr) driver = std::getenv("SDL_AUDIODRIVER");
+    return driver == nullptr || std::strcmp(driver, "pulseaudio") == 0 ||
+           std::strcmp(driver, "pulse") == 0;
+}
+
+// The latency in effect: ours, or the user's own; the client library ignores a bad one.
+int ServerLatencyMs() {
+    const char* setting = std::getenv("PULSE_LATENCY_MSEC");
+    const int ms = setting != nullptr ? std::atoi(setting) : 0;
+    return ms > 0 ? ms : kServerLatencyMs;
+}
+
+// The server asks for a quarter of its latency at a time. A buffer of exactly that size is
+// filled once per request, always at the same depth of the server's queue, so each callback
+// keeps a fixed relation to the sound: its first frame sounds after the three quarters still
+// queued. (A buffer of another size is filled at a depth that wanders by up to a buffer.)
+AudioFormat Planned(int framesPerSecond) {
+    AudioFormat format;
+    format.framesPerSecond = framesPerSecond;
+    format.frameBytes = 4;
+    format.sampleFormat = AUDIO_S16SYS;
+    if (!OnPulseAudio()) {
+        format.bufferFrames = kOtherBufferFrames;
+        return format;
+    }
+    const int latencyFrames = framesPerSecond / 1000 * ServerLatencyMs();
+    format.bufferFrames = std::clamp(latencyFrames / 4, 16, 8192);
+    format.soundDelayMs = 1000.0 * (latencyFrames - format.bufferFrames) / framesPerSecond;
+    return format;
+}
+
+}  // namespace
+
+void SdlAudioOutput::SetProcessDefaults() {
+    // The PulseAudio client library reads the stream's target latency from here; a user's own
+    // setting stands. Set before other threads start, as setenv is not thread-safe.
+    setenv("PULSE_LATENCY_MSEC", std::to_string(kServerLatencyMs).c_str(), 0);
+    // SDL's handlers would turn SIGINT and SIGTERM into quit events nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The thread that fills the buffers asks the desktop's realtime service for realtime
+    // priority, so that a busy machine does not let the server's queue run dry.
+    SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
+}
+
+SdlAudioOutput::~SdlAudioOutput() { Close(); }
+
+AudioFormat SdlAudioOutput::Expected() { return Planned(kFramesPerSecond); }
+
+void SdlAudioOutput::Callback(void* self, unsigned char* stream, int length) {
+    auto* output = static_cast<SdlAudioOutput*>(self);
+    if (!output->realtimeAsked_) {
+        // Where the process may set realtime priority itself, the filling thread does.
+        output->realtimeAsked_ = true;
+        const sched_param priority{.sched_priority = kFillPriority};
+        sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &priority);
+    }
+    output->fill_(output->context_, stream, length / output->format_.frameBytes, MonotonicMs());
+}
+
+std::optional<AudioFormat> SdlAudioOutput::Open(Fill fill, void* context) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::nullopt;
+    subsystemUp_ = true;
+    fill_ = fill;
+    context_ = context;
+    realtimeAsked_ = false;
+    SDL_AudioSpec want{};
+    want.freq = kFramesPerSecond;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(Planned(want.freq).bufferFrames);
+    want.callback = &SdlAudioOutput::Callback;
+    want.userdata = this;
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE |
+                                      SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device_ == 0) {
+        Close();
+        return std::nullopt;
+    }
+    format_ = Planned(got.freq);
+    format_.frameBytes = SDL_AUDIO_BITSIZE(got.format) / 8 * got.channels;
+    format_.channels = got.channels;
+    format_.sampleFormat = got.format;
+    format_.silence = got.silence;
+    format_.bufferFrames = got.samples;
+    return format_;
+}
+
+void SdlAudioOutput::Resume() { SDL_PauseAudioDevice(device_, 0); }
+
+bool SdlAudioOutput::Lost() {
+    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING;
+}
+
+void SdlAudioOutput::Close() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    // Leaving the subsystem lets the next Open() find a server that has started meanwhile.
+    if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemUp_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,190 @@
+#include "sound/TickPlayer.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/DecodeForOutput.h"
+#include "platform/MonotonicClock.h"
+#include "sound/TickMixer.h"
+#include "sound/UnwrapInstant.h"
+
+namespace sound {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Time for the player's thread to load a tick and for the callbacks' own jitter, on top of
+// the output's buffer: a tick handed over this much early is in hand before its buffer is
+// filled.
+constexpr double kLoadMarginMs = 30.0;
+// The frame clock follows the callbacks slowly, so their jitter moves it by microseconds.
+constexpr double kClockBandwidthHz = 0.02;
+constexpr auto kRetryEvery = 1s;
+constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
+
+double LeadFor(const platform::AudioFormat& format) {
+    const double bufferMs = 1000.0 * format.bufferFrames / format.framesPerSecond;
+    return format.soundDelayMs + bufferMs - TickPlayer::kSoundAfterInstantMs + kLoadMarginMs;
+}
+
+struct Request {
+    std::string path;
+    double instantMs;
+};
+
+}  // namespace
+
+// Shared with the player's thread, which may outlive the player when the output hangs.
+struct TickPlayer::State {
+    std::unique_ptr<platform::AudioOutput> output;
+    std::mutex lock;
+    std::condition_variable wake;
+    // Under `lock`: what the caller wants.
+    bool quit = false;
+    bool wanted = false;
+    bool cancel = false;
+    std::optional<Request> request;
+    // Published by the player's thread.
+    std::atomic<double> leadMs{0};
+    std::atomic<bool> open{false};
+    std::mutex doneLock;
+    std::condition_variable doneWake;
+    bool done = false;
+    // The player's thread only.
+    std::unique_ptr<TickMixer> mixer;
+    platform::AudioFormat format;
+    Clock::time_point retryAt{};
+
+    static void Fill(void* self, std::uint8_t* out, int frames, double nowMs) noexcept {
+        static_cast<State*>(self)->mixer->Render(out, frames, nowMs);
+    }
+
+    void OpenOutput() {
+        retryAt = Clock::now() + kRetryEvery;
+        const std::optional<platform::AudioFormat> got = output->Open(&State::Fill, this);
+        if (!got) return;
+        format = *got;
+        mixer = std::make_unique<TickMixer>(format.frameBytes, format.silence,
+                                            format.framesPerSecond, kClockBandwidthHz);
+        leadMs.store(LeadFor(format));
+        output->Resume();
+        open.store(true);
+    }
+
+    void CloseOutput() {
+        open.store(false);
+        output->Close();
+        mixer.reset();
+    }
+
+    void Load(const Request& tick) {
+        if (!open.load()) return;
+        try {
+            auto decoded = std::make_unique<Tick>();
+            decoded->pcm = platform::DecodeForOutput(tick.path, format);
+            if (decoded->pcm.empty()) return;
+            decoded->startMs = UnwrapInstant(tick.instantMs, platform::MonotonicMs()) +
+                               kSoundAfterInstantMs - format.soundDelayMs;
+            mixer->Schedule(std::move(decoded));
+        } catch (const std::bad_alloc&) {
+            // A sound too big for the memory left is silence.
+        }
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> held(lock);
+        while (!quit) {
+            const bool isOpen = open.load();
+            if (cancel) {
+                cancel = false;
+                if (mixer) mixer->Cancel();
+            } else if (wanted && !isOpen && Clock::now() >= retryAt) {
+                held.unlock();
+                OpenOutput();
+                held.lock();
+            } else if (!wanted && isOpen) {
+                held.unlock();
+                CloseOutput();
+                held.lock();
+            } else if (request) {
+                const Request tick = std::move(*request);
+                request.reset();
+                held.unlock();
+                Load(tick);
+                held.lock();
+            } else if (isOpen && output->Lost()) {
+                held.unlock();
+                CloseOutput();
+                retryAt = Clock::now();
+                held.lock();
+            } else if (isOpen) {
+                wake.wait_for(held, kWatchEvery);
+            } else if (wanted) {
+                wake.wait_until(held, retryAt);
+            } else {
+                wake.wait(held);
+            }
+        }
+        held.unlock();
+        CloseOutput();
+        std::lock_guard<std::mutex> finished(doneLock);
+        done = true;
+        doneWake.notify_all();
+    }
+};
+
+TickPlayer::TickPlayer(std::unique_ptr<platform::AudioOutput> output)
+    : state_(std::make_shared<State>()) {
+    state_->output = std::move(output);
+    state_->leadMs.store(LeadFor(state_->output->Expected()));
+    std::thread([state = state_] { state->Run(); }).detach();
+}
+
+TickPlayer::~TickPlayer() {
+    {
+        std::lock_guard<std::mutex> held(state_->lock);
+        state_->quit = true;
+    }
+    state_->wake.notify_all();
+    // A hung sound server keeps the thread in Close(); it then ends with the process.
+    std::unique_lock<std::mutex> finished(state_->doneLock);
+    state_->doneWake.wait_for(finished, 1s, [&] { return state_->done; });
+}
+
+void TickPlayer::Start() {
+    {
+        std::lock_guard<std::mutex> held(state_->lock);
+        state_->wanted = true;
+    }
+    state_->wake.notify_all();
+}
+
+void TickPlayer::Stop() {
+    {
+        std::lock_guard<std::mutex> held(state_->lock);
+        state_->wanted = false;
+        state_->cancel = true;
+        state_->request.reset();
+    }
+    state_->wake.notify_all();
+}
+
+void TickPlayer::Play(const std::string& path, double instantMs) {
+    {
+        std::lock_guard<std::mutex> held(state_->lock);
+        state_->request = Request{path, instantMs};
+    }
+    state_->wake.notify_all();
+}
+
+double TickPlayer::LeadMs() const { return state_->leadMs.load(); }
+
+bool TickPlayer::IsOpen() const { return state_->open.load(); }
+
+}  // namespace sound

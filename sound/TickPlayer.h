@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/AudioOutput.h"
+
+namespace sound {
+
+// Asynchronous tick playback on one audio output. Every call returns at once: opening and
+// closing the output, and loading each sound, happen on a thread of the player's own, one
+// thing at a time, so a slow or hung sound server or a sound file that is slow to decode never
+// holds up the caller. Any failure is silence.
+class TickPlayer {
+  public:
+    explicit TickPlayer(std::unique_ptr<platform::AudioOutput> output);
+    // Waits up to a second for the player's thread to close the output, then leaves it.
+    ~TickPlayer();
+    TickPlayer(const TickPlayer&) = delete;
+    TickPlayer& operator=(const TickPlayer&) = delete;
+
+    // The output is wanted: open it, and while it is wanted, open it again when it is lost or
+    // was missing, at most once a second.
+    void Start();
+    // Drops the tick that has not started to sound and closes the output.
+    void Stop();
+    // Loads the WAV at `path` and starts it so that its first sample sounds a fixed latency
+    // after clock instant `instantMs` (the program's clock, see UnwrapInstant); cuts off the
+    // sound playing. A later call replaces a tick not yet loaded.
+    void Play(const std::string& path, double instantMs);
+    // How long before its instant a tick must be handed to Play to sound in its place.
+    double LeadMs() const;
+    // True while the output is open and playing (for tests and the benchmark).
+    bool IsOpen() const;
+
+    // From a tick's instant to its first sample leaving for the sound server, in ms.
+    static constexpr double kSoundAfterInstantMs = 10.0;
+
+  private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace sound
