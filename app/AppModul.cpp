@@ -17,6 +17,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SoundLibraryMessages.h"
 #include "ui/FileListBox.h"
+#include "ui/SoundName.h"
 #include "ui/frmMetronom.h"
 
 void InitTitleAndIni() {
@@ -31,7 +32,7 @@ void FillSoundList(frmMetronom& window) {
     // An editable combo box takes its first item as its text; the text must stay as it is.
     const QString text = window.Combo1->currentText();
     for (int i = 0; i < count; ++i)
-        window.Combo1->addItem(QString::fromLocal8Bit(StripExtension(window.File1->List(i))));
+        AddSoundName(*window.Combo1, StripExtension(window.File1->List(i)));
     window.Combo1->setCurrentIndex(-1);
     window.Combo1->setEditText(text);
 }
@@ -66,6 +67,7 @@ int Main(int argc, char** argv) {
     platform::LoadFonts();
 
     frmMetronom window(services);
+    window.SoundFolder = AppPath;
     CenterForm(window);
     FillSoundList(window);
     window.show();

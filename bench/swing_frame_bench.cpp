@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "FakeServices.h"
+#include "pendulum/PendulumState.h"
+#include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
 
 static void SwingFrame(benchmark::State& state) {
@@ -17,17 +19,16 @@ static void SwingFrame(benchmark::State& state) {
     double phase = 0;
     for (auto _ : state) {
         const double sample = std::sin(phase);
-        phase += 0.0063;  // one millisecond at 120 beats per minute
+        phase += 0.105;  // one frame at 60 Hz, at 120 beats per minute
         window.ToggleRod();
-        window.TipX = window.PivotX + sample * window.TipSwing;
-        window.TipY = window.PivotY - std::sqrt(window.RodLength * window.RodLength -
-                                                (window.TipX - window.PivotX) * (window.TipX - window.PivotX));
+        const pendulum::Pose pose =
+            pendulum::SwingPose(window, sample, {static_cast<double>(window.PicSlider->width()),
+                                                 static_cast<double>(window.PicSlider->height())});
+        window.TipX = pose.TipX;
+        window.TipY = pose.TipY;
         window.RestoreUnderSlider();
-        const double centreX = window.PivotX + sample * window.SliderSwing;
-        window.SliderLeft = centreX - 16;
-        window.SliderTop = window.PivotY - 16 -
-                           std::sqrt(window.SliderRadius * window.SliderRadius -
-                                     (centreX - window.PivotX) * (centreX - window.PivotX));
+        window.SliderLeft = pose.SliderLeft;
+        window.SliderTop = pose.SliderTop;
         window.SaveUnderSlider();
         window.ToggleRod();
         window.PaintSliderSprite();

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "pendulum/TempoScale.h"
+#include "common/Pi.h"
 
 namespace pendulum {
 
 double NearestCrossingInstant(double angle, double anglePerMs, double at) {
-    return at - std::remainder(angle, tempo::Pi) / anglePerMs;
+    return at - std::remainder(angle, common::Pi) / anglePerMs;
 }
 
 double NextCrossingInstant(double angle, double anglePerMs, double at) {
-    const double next = (std::floor(angle / tempo::Pi) + 1) * tempo::Pi;
+    const double next = (std::floor(angle / common::Pi) + 1) * common::Pi;
     return at + (next - angle) / anglePerMs;
 }
 

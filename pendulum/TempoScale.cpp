@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace tempo {
+namespace pendulum {
 
 std::optional<double> SliderTopForBpm(double bpm) {
     for (int n = 22; n <= 275; ++n)
@@ -10,6 +10,4 @@ std::optional<double> SliderTopForBpm(double bpm) {
     return std::nullopt;
 }
 
-int WholePixel(double value) { return static_cast<int>(std::nearbyint(value)); }
-
-}  // namespace tempo
+}  // namespace pendulum

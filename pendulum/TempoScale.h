@@ -3,16 +3,12 @@
 #include <optional>
 
 // The one number that sets the tempo is the weight's top edge on the rod, in face pixels.
-namespace tempo {
+namespace pendulum {
 
-inline constexpr double Pi = 3.14159265358979;
 inline constexpr double kSlowestTop = 24;
 inline constexpr double kFastestTop = 300;
 
 // The slider top of a whole tempo from 22 to 275; nothing for any other value.
 std::optional<double> SliderTopForBpm(double bpm);
 
-// Whole pixels for block copies and control positions: halves go to the even neighbour.
-int WholePixel(double value);
-
-}  // namespace tempo
+}  // namespace pendulum

@@ -49,7 +49,7 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.empty() || name[0] == '.' || !EndsWithNoCase(name, extension)) continue;
-        struct stat info;
+        struct stat info {};
         if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
             names.push_back(name);
     }

@@ -14,19 +14,25 @@ namespace {
 
 int lockFd = -1;
 
-// $XDG_RUNTIME_DIR is private to the user; without it, a 0700 folder of our own in /tmp that
-// must belong to us, so nobody else can hold or plant our lock.
+// Only a folder of our own that nobody else may write to keeps others from holding or
+// planting our lock: a real folder, not a link, owned by us, not writable by group or others.
+bool IsPrivate(const std::string& folder) {
+    struct stat info {};
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// $XDG_RUNTIME_DIR when it is private, as it should be; otherwise, or without it, a 0700 folder
+// of our own in /tmp. Empty when neither is private.
 std::string LockFolder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) return runtime;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime && IsPrivate(runtime))
+        return runtime;
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/ruravove-" +
-                         std::to_string(getuid());
+    std::string folder =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/ruravove-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);
-    struct stat info;
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-        (info.st_mode & 077) != 0)
-        return {};
-    return folder;
+    return IsPrivate(folder) ? folder : std::string();
 }
 
 }  // namespace

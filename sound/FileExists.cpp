@@ -2,4 +2,8 @@
 
 #include "platform/OpenForReading.h"
 
+namespace sound {
+
 bool FileExists(const std::string& path) { return platform::OpensForReading(path); }
+
+}  // namespace sound

@@ -1,30 +1,32 @@
 #include "sound/PlayWave.h"
 
-#include "app/Environment.h"
-#include "platform/Paths.h"
 #include "sound/FileExists.h"
+
+namespace sound {
 
 namespace {
 
-// The sound list shows beep.WAV as "beep", as on a file system that ignores case. Here the
-// ending's own spelling has to be found, or a listed sound would never play.
-std::string WithListedEnding(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = path.substr(0, slash + 1);
-    const std::string file = path.substr(slash + 1);
-    for (const std::string& listed : platform::ListFiles(folder, ".wav"))
-        if (listed.size() == file.size() &&
-            listed.compare(0, file.size() - 4, file, 0, file.size() - 4) == 0)
-            return folder + listed;
+// stem + ".wav" when that file exists, else the first spelling of the ending in other cases
+// that does; empty for none. The sound list shows beep.WAV as "beep", as on a file system that
+// ignores case, so a listed sound may have its ending in any case. The eight spellings are
+// tried one by one instead of listing the folder, which would cost as much as the folder holds.
+std::string WithEndingInAnyCase(const std::string& stem) {
+    for (int capitals = 0; capitals < 8; ++capitals) {  // bit i: letter i in capitals
+        std::string path = stem + ".wav";
+        for (int i = 0; i < 3; ++i)
+            if ((capitals >> i & 1) != 0) path[path.size() - 3 + i] -= 'a' - 'A';
+        if (FileExists(path)) return path;
+    }
     return {};
 }
 
 }  // namespace
 
-void PlayWave(platform::Services& sys, const std::string& name, double instantMs) {
+void PlayWave(platform::Services& sys, const std::string& folder, const std::string& name,
+              double instantMs) {
     // The name is taken as typed: no trimming, no folder or extension handling.
-    std::string path = AppPath + name + ".wav";
-    if (!FileExists(path)) path = WithListedEnding(path);
-    if (path.empty() || !FileExists(path)) return;
-    sys.sndPlaySound(path, instantMs);
+    const std::string path = WithEndingInAnyCase(folder + name);
+    if (!path.empty()) sys.sndPlaySound(path, instantMs);
 }
+
+}  // namespace sound

@@ -4,6 +4,12 @@
 
 #include "platform/Services.h"
 
-// Plays AppPath + name + ".wav" for the beat at clock instant `instantMs`, if that file can be
-// opened; otherwise the beat stays silent. Returns at once.
-void PlayWave(platform::Services& sys, const std::string& name, double instantMs);
+namespace sound {
+
+// Plays folder + name + ".wav" for the beat at clock instant `instantMs`, if that file can be
+// opened; otherwise the beat stays silent. `folder` is the program folder, ending in "/".
+// Returns at once.
+void PlayWave(platform::Services& sys, const std::string& folder, const std::string& name,
+              double instantMs);
+
+}  // namespace sound

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tap/NumberText.h"
+#include "common/NumberText.h"
 #include "tap/Rounding.h"
 
 namespace tap {
@@ -28,16 +28,16 @@ Markers Trend(double last, std::optional<double> before) {
 }
 
 std::optional<std::string> AddToSum(std::string_view sum, std::string_view entry, char separator) {
-    const auto sumSoFar = ReadNumber(sum, separator);
-    const auto tempo = ReadNumber(entry, separator);
+    const auto sumSoFar = common::ReadNumber(sum, separator);
+    const auto tempo = common::ReadNumber(entry, separator);
     if (!sumSoFar || !tempo) return std::nullopt;
-    return NumberText(std::floor(*sumSoFar) + *tempo, separator);
+    return common::NumberText(std::floor(*sumSoFar) + *tempo, separator);
 }
 
 std::optional<std::string> MeanOfSum(std::string_view sum, std::size_t count, char separator) {
-    const auto total = ReadNumber(sum, separator);
+    const auto total = common::ReadNumber(sum, separator);
     if (!total || count == 0) return std::nullopt;
-    return NumberText(*total / static_cast<double>(count), separator);
+    return common::NumberText(*total / static_cast<double>(count), separator);
 }
 
 }  // namespace tap

@@ -7,6 +7,13 @@ FileListBox::FileListBox(QWidget* parent, std::string extension)
 
 void FileListBox::SetPath(const std::string& folder) {
     clear();
-    for (const std::string& name : platform::ListFiles(folder, extension_))
-        addItem(QString::fromLocal8Bit(name));
+    for (const std::string& name : platform::ListFiles(folder, extension_)) {
+        const QByteArray bytes = QByteArray::fromStdString(name);
+        auto* entry = new QListWidgetItem(QString::fromLocal8Bit(bytes), this);
+        entry->setData(Qt::UserRole, bytes);
+    }
+}
+
+std::string FileListBox::List(int index) const {
+    return item(index)->data(Qt::UserRole).toByteArray().toStdString();
 }

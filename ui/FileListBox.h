@@ -7,13 +7,14 @@
 class FileListBox : public QListWidget {
     Q_OBJECT
 
-public:
+  public:
     FileListBox(QWidget* parent, std::string extension);
 
     void SetPath(const std::string& folder);
     int ListCount() const { return count(); }
-    std::string List(int index) const { return item(index)->text().toLocal8Bit().toStdString(); }
+    // The file name's own bytes, which the shown text loses when they are not valid UTF-8.
+    std::string List(int index) const;
 
-private:
+  private:
     std::string extension_;
 };

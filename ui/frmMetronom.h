@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pendulum/PendulumState.h"
 #include "platform/Services.h"
 
 class QCheckBox;
@@ -17,21 +18,16 @@ class FileListBox;
 class PictureBox;
 class PushCheck;
 
-// Flags are 16-bit integers holding -1 for true and 0 for false.
-using Flag = std::int16_t;
-inline constexpr Flag kTrue = -1;
-inline constexpr Flag kFalse = 0;
-
-// The metronome's only window. It owns the pendulum state and every control; the handlers of
-// each subsystem are implemented in that subsystem's folder (pendulum/, tap/, ui/).
-class frmMetronom : public QWidget {
+// The metronome's only window. It owns the pendulum state and every control, and wires their
+// events to the arithmetic of pendulum/ and tap/; its handlers are in one file per subsystem.
+class frmMetronom : public QWidget, public pendulum::PendulumState {
     Q_OBJECT
 
 public:
     explicit frmMetronom(platform::Services& sys);
     ~frmMetronom() override;
 
-    // Pendulum at rest and tempo scale (pendulum/RestPose.cpp).
+    // Pendulum at rest and tempo scale (RestPose.cpp).
     void FirstRun();
     void GetSldrTop(double BPM);
     void GetSldrTop(const std::string& BPM);
@@ -41,24 +37,24 @@ public:
     void ToggleRod();
     void ShowAtRest();
 
-    // Swing drawing (pendulum/SwingDrawing.cpp).
+    // Swing drawing (SwingDrawing.cpp).
     void DrawSwingStart();
     void SaveUnderSlider();
     void RestoreUnderSlider();
     void PaintSliderSprite();
 
-    // START/STOP and the beat loop (pendulum/SwingLoop.cpp).
+    // START/STOP and the beat loop (SwingLoop.cpp).
     void Check1_MouseUp(int Button, int Shift, int x, int y);
 
-    // Dragging the weight (pendulum/SliderDrag.cpp).
+    // Dragging the weight (SliderDrag.cpp).
     void PicSlider_MouseDown(int Button, int Shift, int x, int y);
     void PicSlider_MouseMove(int Button, int Shift, int x, int y);
 
-    // Tap tempo (tap/TapHandlers.cpp).
+    // Tap tempo (TapHandlers.cpp).
     void Tap_MouseDown(int Button, int Shift, int x, int y);
     void Tap_MouseUp(int Button, int Shift, int x, int y);
 
-    // Window behaviour (ui/WindowBehaviour.cpp).
+    // Window behaviour (WindowBehaviour.cpp).
     void Form_Load();
     void Check2_Click();
     void PicMet_MouseDown(int Button, int Shift, int x, int y);
@@ -89,16 +85,8 @@ public:
     QLabel* PicBlue;
     QLabel* PicRed;
 
-    // Pendulum state, in face pixels; all 0 and false until FirstRun.
-    double PivotX = 0, PivotY = 0, TipX = 0, TipY = 0, RodLength = 0, MaxAngle = 0, TipSwing = 0;
-    std::uint32_t RodColor = 0;  // 0xRRGGBB
-    double SliderLeft = 0, SliderTop = 0, SliderGrabY = 0, SliderRadius = 0, SliderSwing = 0;
-    double BpmPerPixel = 0, BpmOffset = 0, Phase = 0, PhaseRate = 0, PhaseFactor = 0;
-    double WindowGrabX = 0, WindowGrabY = 0;
-    Flag IsStopped = kFalse;
-    Flag TapArmed = kFalse;
-    Flag LampToggle = kFalse;
-    std::int32_t LastTapTick = 0;
+    // The program's folder, where the tick sounds are: set by start-up.
+    std::string SoundFolder;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,7 +95,10 @@ protected:
 private:
     void SwingLoop();
     void PlayTick(double instantMs);  // the sound named in Combo1, for the beat at that instant
-    void PrintBpm(double value);  // clear and print the read-out without refreshing it
+    // Clears and prints the read-out without refreshing it. The only writer of the read-out,
+    // so that bpmShown_ is always what it shows.
+    void PrintBpm(double value);
+    pendulum::WeightSize Weight() const;
     void ResetTapSeries();
     void SetStartStopLook(bool running);
 

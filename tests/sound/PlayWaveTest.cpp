@@ -1,8 +1,11 @@
 #include "sound/PlayWave.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -10,14 +13,29 @@
 #include "CaseName.h"
 #include "FakeServices.h"
 #include "SoundFiles.h"
-#include "app/Environment.h"
 #include "sound/FileExists.h"
 
 namespace {
 
+std::atomic<int> foldersListed{0};
+
+}  // namespace
+
+// Every folder this test program lists goes through here, so a test can count them.
+extern "C" DIR* opendir(const char* name) {
+    static const auto real = reinterpret_cast<DIR* (*)(const char*)>(dlsym(RTLD_NEXT, "opendir"));
+    ++foldersListed;
+    return real(name);
+}
+
+namespace {
+
+using sound::FileExists;
+using sound::PlayWave;
+
 // The name is taken by const reference: PlayWave cannot change the caller's text.
-static_assert(
-    std::is_same_v<decltype(&PlayWave), void (*)(platform::Services&, const std::string&, double)>);
+static_assert(std::is_same_v<decltype(&PlayWave), void (*)(platform::Services&, const std::string&,
+                                                           const std::string&, double)>);
 
 struct NameCase {
     const char* what;
@@ -28,9 +46,6 @@ struct NameCase {
 
 class PlayWaveTest : public ::testing::TestWithParam<NameCase> {
   protected:
-    void SetUp() override { AppPath = folder.Path(); }
-    void TearDown() override { AppPath.clear(); }
-
     TempFolder folder;
     FakeServices sys;
 };
@@ -38,12 +53,12 @@ class PlayWaveTest : public ::testing::TestWithParam<NameCase> {
 TEST_P(PlayWaveTest, PlaysTheFileOfThatNameOrStaysSilent) {
     const NameCase& c = GetParam();
     for (const std::string& file : c.files) folder.Write(file, {});
-    PlayWave(sys, c.name, 1234.5);
+    PlayWave(sys, folder.Path(), c.name, 1234.5);
     if (c.played == nullptr) {
         EXPECT_TRUE(sys.played.empty()) << c.what;
     } else {
         ASSERT_EQ(sys.played.size(), 1u) << c.what;
-        EXPECT_EQ(sys.played[0].path, AppPath + c.played) << c.what;
+        EXPECT_EQ(sys.played[0].path, folder.Path() + c.played) << c.what;
         EXPECT_EQ(sys.played[0].instantMs, 1234.5) << c.what;
     }
 }
@@ -56,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"case matters", "klack", {"Klack.wav"}, nullptr},
         NameCase{"a listed ending in capitals", "beep", {"beep.WAV"}, "beep.WAV"},
         NameCase{"... below a folder", "sub/beep", {"sub/beep.Wav"}, "sub/beep.Wav"},
+        NameCase{"... in mixed case", "beep", {"beep.wAv"}, "beep.wAv"},
+        NameCase{"... with only the last letter a capital", "beep", {"beep.waV"}, "beep.waV"},
         NameCase{"the exact ending first", "beep", {"beep.WAV", "beep.wav"}, "beep.wav"},
         NameCase{"... but not another name", "beep", {"Beep.WAV"}, nullptr},
         NameCase{"a relative folder", "sub/click", {"sub/click.wav"}, "sub/click.wav"},
@@ -70,16 +87,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlayWaveCallsTest, EachBeatLooksAgainForTheFile) {
     TempFolder folder;
-    AppPath = folder.Path();
     FakeServices sys;
-    PlayWave(sys, "Klack", 1.0);
+    PlayWave(sys, folder.Path(), "Klack", 1.0);
     const std::string path = folder.Write("Klack.wav", {});
-    PlayWave(sys, "Klack", 2.0);
+    PlayWave(sys, folder.Path(), "Klack", 2.0);
     std::filesystem::remove(path);
-    PlayWave(sys, "Klack", 3.0);
+    PlayWave(sys, folder.Path(), "Klack", 3.0);
     ASSERT_EQ(sys.played.size(), 1u);
     EXPECT_EQ(sys.played[0].instantMs, 2.0);
-    AppPath.clear();
+}
+
+TEST(PlayWaveCallsTest, LooksForTheEndingsSpellingsWithoutListingTheFolder) {
+    // Listing a folder of thousands of sounds at every beat took a third of the frame rate.
+    TempFolder folder;
+    folder.Write("beep.WAV", {});
+    FakeServices sys;
+    foldersListed = 0;
+    PlayWave(sys, folder.Path(), "beep", 1.0);    // found in another spelling
+    PlayWave(sys, folder.Path(), "Nichts", 2.0);  // typed, with no file at all
+    EXPECT_EQ(foldersListed, 0);
+    ASSERT_EQ(sys.played.size(), 1u);
+    EXPECT_EQ(sys.played[0].path, folder.Path() + "beep.WAV");
 }
 
 TEST(FileExistsTest, TrueOnlyForWhatOpensAsAFile) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,9 @@ std::vector<unsigned char> Steady(synth::WavFormat format, std::vector<double> l
     return SteadyWav(format, levels, frames);
 }
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 std::vector<unsigned char> Garbage() {
     std::vector<unsigned char> bytes(3000);
     for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -110,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   return Steady({2, 48000, 32, true}, {0.25, 0.5}, 480);
                               },
                               480, 0.25, 0.5},
+                      // SDL's conversion turns a NaN into full scale; they are silence.
+                      WavCase{"float NaN and infinity",
+                              [] {
+                                  return Steady({2, 48000, 32, true}, {kNaN, kInf}, 480);
+                              },
+                              480, 0, 0},
+                      WavCase{"float minus infinity beside a finite channel",
+                              [] {
+                                  return Steady({2, 48000, 32, true}, {-kInf, 0.5}, 480);
+                              },
+                              480, 0, 0.5},
+                      WavCase{"float NaN at 44.1 kHz, resampled",
+                              [] {
+                                  return Steady({1, 44100, 32, true}, {kNaN}, 441);
+                              },
+                              480, 0, 0},
                       WavCase{"44.1 kHz, resampled",
                               [] {
                                   return Steady({1, 44100, 16}, {0.5}, 441);
@@ -142,12 +163,54 @@ TEST(WavDecoderFilesTest, WhatIsNoRegularFileGivesNothing) {
         EXPECT_TRUE(platform::DecodeWav(folder.Path() + name, Stereo16At48k()).empty()) << name;
 }
 
-TEST(WavDecoderFilesTest, AHugeFileIsCutAfterItsFirstMegabyte) {
+// Files much longer than a tick, some at rates so low that their first megabyte expands to
+// gigabytes: only what the next beat lets be heard is converted.
+struct LongCase {
+    const char* what;
+    synth::WavFormat format;
+    int frames;
+};
+
+class WavDecoderLongTest : public ::testing::TestWithParam<LongCase> {};
+
+TEST_P(WavDecoderLongTest, GivesTheLongestTickAndNoMore) {
+    const LongCase& c = GetParam();
     TempFolder folder;
-    const int frames = 48000 * 20;  // 20 s of mono 16-bit, 1.9 MB
-    const std::string path = folder.Write("long.wav", Steady({}, {0.5}, frames));
+    const std::string path = folder.Write("long.wav", Steady(c.format, {0.5}, c.frames));
+    const std::vector<std::int16_t> pcm = AsS16(platform::DecodeWav(path, Stereo16At48k()));
+    ASSERT_EQ(static_cast<std::int64_t>(pcm.size() / 2), platform::MaxTickFrames(48000));
+    // The sound is there up to the end, not softened by the cut. (The resampler's own ripple
+    // after the start lasts about six frames of the file.)
+    const std::size_t settled = 48000 * 6 / c.format.rate + 16;
+    for (std::size_t f = settled; f < pcm.size() / 2; f += 97)
+        ASSERT_NEAR(pcm[2 * f], 0.5 * 32768, 200) << "frame " << f;
+    EXPECT_GT(*std::max_element(pcm.begin(), pcm.end()), 0.4 * 32768);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WavDecoderLongTest,
+    ::testing::Values(LongCase{"1 MiB at 1 Hz", {1, 1, 8}, 1 << 20},
+                      LongCase{"600 kB at 100 Hz", {1, 100, 16}, 300000},
+                      LongCase{"2 kB at 1 Hz", {1, 1, 16}, 1000},
+                      LongCase{"1 MiB at 8 kHz", {1, 8000, 16}, 1 << 19},
+                      LongCase{"20 s at 48 kHz, 1.9 MB", {1, 48000, 16}, 48000 * 20}),
+    [](const auto& info) { return CaseName(info.param.what); });
+
+TEST(WavDecoderFilesTest, OnlyTheFirstMegabyteIsRead) {
+    TempFolder folder;
+    // 2 s of 96 kHz float stereo are 1.5 MB; the first MiB holds 1.37 s.
+    const std::string path =
+        folder.Write("wide.wav", Steady({2, 96000, 32, true}, {0.5, 0.5}, 192000));
     const auto pcm = platform::DecodeWav(path, Stereo16At48k());
-    EXPECT_EQ(pcm.size() / 4, (platform::kMaxWavBytes - 44) / 2);
+    EXPECT_NEAR(static_cast<double>(pcm.size() / 4), (platform::kMaxWavBytes - 44) / 8 / 2.0, 2);
+}
+
+TEST(WavDecoderLimitTest, TheLongestTickOutlastsTheSlowestBeatAndLittleMore) {
+    // 22 beats per minute are 2.73 s apart.
+    for (int rate : {8000, 44100, 48000, 192000}) {
+        EXPECT_GE(platform::MaxTickFrames(rate), std::int64_t{rate} * 60 / 22) << rate;
+        EXPECT_LE(platform::MaxTickFrames(rate), std::int64_t{rate} * 3) << rate;
+    }
 }
 
 }  // namespace

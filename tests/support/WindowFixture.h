@@ -23,6 +23,7 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         window = std::make_unique<frmMetronom>(sys);
+        window->SoundFolder = AppPath;
         window->FirstRun();
     }
 

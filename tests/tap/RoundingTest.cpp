@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tap/NumberText.h"
+#include "common/NumberText.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST_P(Round2Table, GivesTheTabledResult) {
     const auto& row = GetParam();
     const double result = Round2(row.number);
     EXPECT_EQ(result, row.result);
-    EXPECT_EQ(tap::NumberText(result, '.'), row.text);
+    EXPECT_EQ(common::NumberText(result, '.'), row.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

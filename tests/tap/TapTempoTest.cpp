@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "tap/NumberText.h"
+#include "common/NumberText.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(TapTempo, RecordsTheRoundedTempoOfAnInterval) {
     for (const auto& row : rows) {
         const auto tempo = tap::TempoToRecord(row.intervalMs);
         ASSERT_TRUE(tempo.has_value()) << row.intervalMs << " ms";
-        EXPECT_EQ(tap::NumberText(*tempo, '.'), row.tempo) << row.intervalMs << " ms";
+        EXPECT_EQ(common::NumberText(*tempo, '.'), row.tempo) << row.intervalMs << " ms";
     }
 }
 

@@ -1,0 +1,373 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "WindowFixture.h"
+#include "common/WholePixel.h"
+#include "platform/Raster.h"
+#include "ui/PushCheck.h"
+
+namespace {
+
+const double kBeatMs = M_PI * 750000 / (36 * 131);  // one beat at the start-up setting
+constexpr double kLeadMs = 120;                      // a lead like the real output's
+
+}  // namespace
+
+class SwingLoop : public WindowFixture {
+protected:
+    // Presses START; `script` runs in every pump of the loop until it presses STOP.
+    void Run(std::function<void()> script) {
+        sys.pumps = 0;
+        sys.onPump = [this, script = std::move(script)] {
+            script();
+            if (sys.pumps > 100000 && window->IsStopped == kFalse) {
+                ADD_FAILURE() << "the loop did not stop";
+                Stop();
+            }
+        };
+        QTest::mouseClick(window->Check1, Qt::LeftButton);
+        sys.onPump = nullptr;
+    }
+    void Stop() { QTest::mouseClick(window->Check1, Qt::LeftButton); }
+    // Runs until `beats` ticks have sounded, then stops in the same pump.
+    void RunBeats(std::size_t beats) {
+        Run([this, beats] {
+            if (sys.Heard().size() >= beats) Stop();
+        });
+    }
+    bool LeftLampRed() const {
+        return window->Image1->pixmap().toImage() == window->PicRed->pixmap().toImage() &&
+               window->Image2->pixmap().toImage() == window->PicBlue->pixmap().toImage();
+    }
+    std::string SoundPath(const char* name) const { return AppPath + name + ".wav"; }
+};
+
+// How the passes come: the wait for the next frame moves the clock by these steps.
+struct PassPattern {
+    const char* name;
+    std::function<std::function<std::uint32_t()>()> make;
+};
+
+std::ostream& operator<<(std::ostream& out, const PassPattern& pattern) { return out << pattern.name; }
+
+const PassPattern kPatterns[] = {
+    {"every_ms", [] { return [] { return 1u; }; }},
+    {"every_8_ms", [] { return [] { return 8u; }; }},
+    {"at_60_Hz",
+     [] {
+         return [n = 0]() mutable { return (n++ % 3 == 2) ? 16u : 17u; };
+     }},
+    {"jittered",
+     [] {
+         return [random = std::mt19937(11)]() mutable {
+             return std::uniform_int_distribution<std::uint32_t>(1, 24)(random);
+         };
+     }},
+};
+
+class SwingLoopPasses : public SwingLoop, public ::testing::WithParamInterface<PassPattern> {
+protected:
+    void SetUp() override {
+        SwingLoop::SetUp();
+        sys.frameWait = GetParam().make();
+        sys.leadMs = kLeadMs;
+    }
+};
+
+TEST_P(SwingLoopPasses, TicksComeOneBeatApartFromOneBeatAfterStartAndAreHandedOverAhead) {
+    RunBeats(8);
+    const auto heard = sys.Heard();
+    ASSERT_EQ(heard.size(), 8u);
+    EXPECT_EQ(heard[0].path, SoundPath("Klack"));
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_NEAR(heard[i].instantMs, (i + 1) * kBeatMs, 1e-6) << i;
+        // Handed over within the lead, at the latest one pass after it was due.
+        EXPECT_LE(heard[i].instantMs - heard[i].handedAt, kLeadMs) << i;
+        EXPECT_GT(heard[i].instantMs - heard[i].handedAt, kLeadMs - 25) << i;
+    }
+    EXPECT_TRUE(ReadoutShows("120"));  // 60000 / 499.618 = 120.09, and STOP keeps it
+}
+
+TEST_P(SwingLoopPasses, LampsSwapAndTheReadoutChangesInThePassThatFindsTheBeat) {
+    bool lampsFollow = true, zerosUntilFirstBeat = true, showed120 = false;
+    Run([&] {
+        const std::size_t beats = sys.Heard().size();
+        lampsFollow = lampsFollow && LeftLampRed() == (beats % 2 == 1);
+        // The first pass is a sign change that is no beat: it prints nothing.
+        if (beats == 0 && sys.pumps > 1)
+            zerosUntilFirstBeat = zerosUntilFirstBeat && ReadoutShows("000");
+        // The first interval runs from the first pass after the start; the second is a beat.
+        if (beats == 2) showed120 = ReadoutShows("120");
+        if (beats == 5) Stop();
+    });
+    EXPECT_TRUE(lampsFollow);
+    EXPECT_TRUE(zerosUntilFirstBeat);
+    EXPECT_TRUE(showed120);
+    EXPECT_FALSE(LeftLampRed());  // STOP puts blue back on the left
+}
+
+TEST_P(SwingLoopPasses, NoTickIsHandedOverTwice) {
+    RunBeats(12);
+    for (std::size_t i = 1; i < sys.played.size(); ++i)
+        EXPECT_NEAR(sys.played[i].instantMs - sys.played[i - 1].instantMs, kBeatMs, 1e-6) << i;
+}
+
+TEST_P(SwingLoopPasses, StopInsideTheLeadDropsTheTickHandedOver) {
+    Run([&] {
+        if (sys.Heard().size() == 2 && sys.played.size() == 3) Stop();
+    });
+    ASSERT_EQ(sys.played.size(), 3u);
+    EXPECT_TRUE(sys.played[2].cancelled);
+    EXPECT_FALSE(sys.outputOn);
+    // Nothing is handed over after STOP.
+    sys.now += 2000;
+    EXPECT_EQ(sys.Heard().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, SwingLoopPasses, ::testing::ValuesIn(kPatterns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SwingLoop, WithoutALeadEachTickGoesOutInThePassThatFindsItsCrossing) {
+    RunBeats(4);
+    const auto heard = sys.Heard();
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[0].handedAt, 500u);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_NEAR(heard[i].instantMs, (i + 1) * kBeatMs, 1e-6) << i;
+        EXPECT_LT(heard[i].handedAt - heard[i].instantMs, 1.0) << i;
+    }
+}
+
+TEST_F(SwingLoop, ASlowRepaintDoesNotMoveTheTicksInstant) {
+    sys.leadMs = kLeadMs;
+    // Now and then a pump runs past a millisecond boundary, as a repaint does.
+    Run([&] {
+        if (sys.pumps % 7 == 0) ++sys.now;
+        if (sys.Heard().size() >= 12) Stop();
+    });
+    const auto heard = sys.Heard();
+    ASSERT_EQ(heard.size(), 12u);
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        EXPECT_NEAR(heard[i].instantMs - heard[0].instantMs, i * kBeatMs, 1e-3) << i;
+}
+
+TEST_F(SwingLoop, TheOutputRunsOnlyWhileThePendulumSwings) {
+    EXPECT_FALSE(sys.outputOn);
+    bool onWhileRunning = false;
+    Run([&] {
+        onWhileRunning = sys.outputOn;
+        Stop();
+    });
+    EXPECT_TRUE(onWhileRunning);
+    EXPECT_FALSE(sys.outputOn);
+    EXPECT_EQ(sys.outputStarts, 1);
+}
+
+TEST_F(SwingLoop, StartAndStopChangeTheButtons) {
+    bool runningLook = false;
+    Run([&] {
+        runningLook = window->Check1->text() == "STOP" && !window->Tap->isEnabled() &&
+                      window->Check1->palette().color(QPalette::Button) == QColor(Qt::red) &&
+                      window->PicSlider->isHidden() && window->IsStopped == kFalse;
+        Stop();
+    });
+    EXPECT_TRUE(runningLook);
+    EXPECT_EQ(window->Check1->text(), "START");
+    EXPECT_TRUE(window->Tap->isEnabled());
+    EXPECT_FALSE(window->Check1->Value());
+    EXPECT_EQ(window->IsStopped, kTrue);
+}
+
+TEST_F(SwingLoop, RightButtonReleaseStartsAndStopsToo) {
+    sys.onPump = [this] { QTest::mouseClick(window->Check1, Qt::RightButton); };
+    QTest::mouseClick(window->Check1, Qt::RightButton);
+    EXPECT_EQ(window->Check1->text(), "START");
+    EXPECT_GT(sys.pumps, 0);
+}
+
+class SwingLoopStop : public SwingLoop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SwingLoopStop, LeavesTheRestPosePixelForPixel) {
+    const QImage rest = window->PicMet->Image();
+    const int passes = GetParam();
+    Run([&] {
+        if (sys.pumps == passes) Stop();
+    });
+    EXPECT_EQ(window->PicMet->Image(), rest);
+    EXPECT_EQ(window->PicSlider->pos(), QPoint(138, 131));
+    EXPECT_TRUE(window->PicSlider->isVisibleTo(window.get()));
+    EXPECT_EQ(window->SliderTop, 131);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyPhase, SwingLoopStop, ::testing::Values(1, 2, 3, 137, 251, 500, 749, 1234, 3001));
+
+TEST_F(SwingLoop, OutsideTheRodAndTheWeightTheFaceStaysBare) {
+    const QImage bare = BareFace(*window);
+    int checked = 0;
+    sys.frameWait = [] { return 7u; };
+    Run([&] {
+        if (sys.pumps % 13 != 0) return;
+        QImage frame = window->PicMet->Image();
+        platform::XorLine(frame, QPointF(window->PivotX, window->PivotY),
+                          QPointF(window->TipX, window->TipY), 5, window->RodColor);
+        const QRect sprite(common::WholePixel(window->SliderLeft),
+                           common::WholePixel(window->SliderTop), 32, 32);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (!sprite.contains(x, y) && frame.pixel(x, y) != bare.pixel(x, y)) {
+                    ADD_FAILURE() << "trace at " << x << "," << y << " after " << sys.pumps;
+                    return Stop();
+                }
+        if (++checked == 30) Stop();
+    });
+    EXPECT_EQ(checked, 30);
+}
+
+// Counts the paint events a widget gets.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(SwingLoop, EachPassRepaintsTheFaceOnceAndTheControlsOnItNot) {
+    window->show();
+    QCoreApplication::processEvents();
+    Paints face(window->PicMet), pivot(window->Picture5), readout(window->picBPM);
+    sys.frameWait = [] { return 16u; };
+    // Passes 5 to 25, away from what START and STOP repaint, and before the first beat.
+    int passes = 0;
+    std::array<int, 3> from{}, to{};
+    Run([&] {
+        QCoreApplication::processEvents();
+        if (++passes == 5) from = {face.count, pivot.count, readout.count};
+        if (passes == 25) {
+            to = {face.count, pivot.count, readout.count};
+            Stop();
+        }
+    });
+    EXPECT_EQ(to[0] - from[0], 20);
+    EXPECT_EQ(to[1] - from[1], 0);  // the rod runs under the pivot, but it does not change
+    EXPECT_EQ(to[2] - from[2], 0);
+}
+
+// A pump that holds the loop across crossings: beats inside the gap are not played, and a
+// single sign change across it counts as one beat, played at once.
+struct Gap {
+    const char* name;
+    std::uint32_t ms;
+    bool lateTick;  // an odd number of crossings in the gap leaves one sign change
+};
+
+std::ostream& operator<<(std::ostream& out, const Gap& gap) { return out << gap.name; }
+
+class SwingLoopGap : public SwingLoop, public ::testing::WithParamInterface<Gap> {};
+
+TEST_P(SwingLoopGap, PlaysAtMostTheOneSignChangeAcrossIt) {
+    sys.leadMs = kLeadMs;
+    sys.frameWait = [] { return 16u; };
+    double gapStart = 0, gapEnd = 0;
+    Run([&] {
+        if (sys.Heard().size() == 2 && gapStart == 0) {
+            gapStart = sys.now;
+            sys.now += GetParam().ms;  // the window was busy across the next crossings
+            gapEnd = sys.now;
+        }
+        if (sys.Heard().size() == 4) Stop();
+    });
+    const auto heard = sys.Heard();
+    ASSERT_EQ(heard.size(), 4u);
+    if (GetParam().lateTick) {
+        // Found in the first pass after the gap, which waits for its frame first.
+        EXPECT_GE(heard[2].handedAt, gapEnd);
+        EXPECT_LE(heard[2].handedAt, gapEnd + 16);
+        EXPECT_GT(heard[2].instantMs, gapStart);
+        EXPECT_LT(heard[2].instantMs, gapEnd);
+    } else {
+        EXPECT_GT(heard[2].instantMs, gapEnd);
+    }
+    // The swing resumed where real time had got to: the beats after the gap are on the grid.
+    EXPECT_NEAR(std::remainder(heard[3].instantMs, kBeatMs), 0, 1e-6);
+    EXPECT_NEAR(heard[3].instantMs - heard[2].instantMs, kBeatMs, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, SwingLoopGap,
+                         ::testing::Values(Gap{"one_crossing", 600, true},
+                                           Gap{"two_crossings", 1100, false},
+                                           Gap{"three_crossings", 1600, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SwingLoop, AcrossTheClockWrapBeatsStayOneBeatApart) {
+    sys.now = 0xFFFFFFFFu - 700;
+    sys.leadMs = kLeadMs;
+    RunBeats(4);
+    ASSERT_EQ(sys.Heard().size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_NEAR(sys.played[i].instantMs - sys.played[i - 1].instantMs, kBeatMs, 1e-3);
+    EXPECT_TRUE(ReadoutShows("120"));
+}
+
+TEST_F(SwingLoop, TheSoundNameIsReadForEveryTick) {
+    sys.leadMs = kLeadMs;
+    Run([&] {
+        if (sys.played.size() == 1) window->Combo1->setEditText("");
+        if (sys.played.size() == 2) window->Combo1->setEditText("Holz");
+        if (sys.played.size() == 3) window->Combo1->setEditText("Nichts");  // no such file
+        if (sys.now >= 3000) Stop();
+    });
+    ASSERT_EQ(sys.played.size(), 3u);
+    EXPECT_EQ(sys.played[0].path, SoundPath("Klack"));
+    EXPECT_EQ(sys.played[1].path, SoundPath("Klack"));
+    EXPECT_EQ(sys.played[2].path, SoundPath("Holz"));
+    EXPECT_EQ(window->Combo1->currentText(), "Nichts");
+}
+
+TEST_F(SwingLoop, StopAndStartInOnePumpNestASecondLoop) {
+    sys.leadMs = kLeadMs;
+    const QImage rest = window->PicMet->Image();
+    int nestedPumps = 0;
+    bool nested = false;
+    Run([&] {
+        if (nested) {
+            ++nestedPumps;
+            if (sys.Heard().size() == 2) Stop();
+        } else if (sys.Heard().size() == 1) {
+            nested = true;
+            Stop();
+            QTest::mouseClick(window->Check1, Qt::LeftButton);  // START inside the same pump
+            nested = false;
+        }
+    });
+    EXPECT_GT(nestedPumps, 400);
+    ASSERT_EQ(sys.Heard().size(), 2u);
+    // The nested run starts its own beats: its first tick one beat after its START.
+    EXPECT_NEAR(sys.Heard()[1].instantMs - sys.Heard()[0].instantMs, kBeatMs, 2.0);
+    EXPECT_EQ(window->Check1->text(), "START");
+    EXPECT_FALSE(sys.outputOn);
+    // The outer loop found the flag set and ended without drawing.
+    EXPECT_EQ(window->PicMet->Image(), rest);
+}
+
+TEST_F(SwingLoop, ClosingWhileRunningEndsAtOnce) {
+    sys.leadMs = kLeadMs;
+    std::size_t ticksAtClose = 0;
+    EXPECT_THROW(Run([&] {
+                     if (sys.Heard().size() == 2) {
+                         ticksAtClose = sys.played.size();
+                         window->close();
+                     }
+                 }),
+                 FakeServices::Ended);
+    EXPECT_EQ(window->IsStopped, kTrue);
+    EXPECT_EQ(sys.played.size(), ticksAtClose);
+}

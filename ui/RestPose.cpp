@@ -1,0 +1,80 @@
+#include <cmath>
+
+#include "common/NumberText.h"
+#include "common/ReadoutFormat.h"
+#include "common/WholePixel.h"
+#include "pendulum/TempoScale.h"
+#include "platform/DecimalSeparator.h"
+#include "platform/Raster.h"
+#include "ui/PictureBox.h"
+#include "ui/frmMetronom.h"
+
+using common::WholePixel;
+
+pendulum::WeightSize frmMetronom::Weight() const {
+    return {static_cast<double>(PicSlider->width()), static_cast<double>(PicSlider->height())};
+}
+
+void frmMetronom::FirstRun() {
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Qt::black);
+    setPalette(colors);
+    setAutoFillBackground(true);
+    pendulum::LayOut(*this, PicMet->width(), Weight());
+    PicSlider->move(WholePixel(SliderLeft), WholePixel(SliderTop));
+    PicSlider->Refresh();
+    ShowBpm(pendulum::ShownBpm(*this));
+    ShowSliderTop();
+    ShowAtRest();
+}
+
+void frmMetronom::GetSldrTop(double BPM) {
+    if (const auto top = pendulum::SliderTopForBpm(BPM)) SliderTop = *top;
+    PicSlider->move(PicSlider->x(), WholePixel(SliderTop));
+    ApplySliderTop();
+}
+
+void frmMetronom::GetSldrTop(const std::string& BPM) {
+    // A text that holds no number fails the first comparison: nothing is changed.
+    if (const auto number = common::ReadNumber(BPM, platform::DecimalSeparator())) GetSldrTop(*number);
+}
+
+void frmMetronom::ApplySliderTop() { pendulum::ApplySliderTop(*this, Weight()); }
+
+void frmMetronom::PrintBpm(double value) {
+    // The beat loop prints every pass; clearing and printing the same text again would only
+    // cost time. The text depends on the rounded value alone.
+    if (std::round(value) == bpmShown_) return;
+    bpmShown_ = std::round(value);
+    picBPM->Cls();
+    picBPM->Print(QString::fromStdString(common::Format000(value)));
+}
+
+void frmMetronom::ShowBpm(double value) {
+    PrintBpm(value);
+    picBPM->Refresh();
+}
+
+void frmMetronom::ShowSliderTop() {
+    Picture3->Cls();
+    Picture3->Print(QString::fromStdString(common::NumberWithSign(SliderTop)) +
+                    QStringLiteral(" SliderTop"));
+    Picture3->Refresh();
+}
+
+void frmMetronom::ToggleRod() {
+    PicMet->Changed(platform::XorLine(PicMet->Image(), QPointF(PivotX, PivotY),
+                                      QPointF(TipX, TipY), PicMet->DrawWidth(), RodColor));
+}
+
+void frmMetronom::ShowAtRest() {
+    IsStopped = kTrue;
+    pendulum::RestPose(*this, Weight());
+    PicMet->Cls();
+    PicMet->SetDrawWidth(5);
+    ToggleRod();
+    PicSlider->show();
+    PicSlider->move(WholePixel(SliderLeft), WholePixel(SliderTop));
+    ShowSliderTop();
+    PicMet->Refresh();
+}

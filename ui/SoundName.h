@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+class QComboBox;
+
+// A file name is bytes, and one that is not valid UTF-8 loses them on its way through the text
+// a list shows. Each listed sound keeps its name's own bytes beside its text.
+
+// Appends `name` (file-name bytes) to the sound list `box`.
+void AddSoundName(QComboBox& box, const std::string& name);
+// The bytes of the sound name `box` shows: a listed name's own when the text is that name's,
+// otherwise the text as typed.
+std::string SoundName(const QComboBox& box);
