@@ -9,5 +9,5 @@ target_sources(ruravove_platform PRIVATE
 # ALSA itself only to quieten it: SDL loads it at run time.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(alsa REQUIRED IMPORTED_TARGET GLOBAL alsa)
-target_sources(ruravove_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SoundLibraryMessages.cpp)
-target_link_libraries(ruravove_core PRIVATE PkgConfig::alsa)
+target_sources(ruravove_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SoundLibraryMessages.cpp)
+target_link_libraries(ruravove_platform PRIVATE PkgConfig::alsa)
