@@ -13,6 +13,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   pulseaudio pulseaudio-utils python3
   fonts-urw-base35
+  lintian man-db libasound2-dev
+  qt6-wayland weston libweston-10-dev
 )
 
 install_missing() {
