@@ -13,7 +13,7 @@
 #include "app/Options.h"
 #include "app/RealServices.h"
 #include "platform/Fonts.h"
-#include "platform/PaintPath.h"
+#include "platform/QtChoices.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundLibraryMessages.h"
 #include "ui/FileListBox.h"
