@@ -4,13 +4,18 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include "app/Commands.h"
+#include "app/Display.h"
 #include "app/Environment.h"
+#include "app/Options.h"
 #include "app/RealServices.h"
 #include "platform/Fonts.h"
-#include "platform/PaintPath.h"
+#include "platform/QtChoices.h"
 #include "platform/SingleInstance.h"
+#include "platform/SoundLibraryMessages.h"
 #include "ui/FileListBox.h"
 #include "ui/SoundName.h"
 #include "ui/frmMetronom.h"
@@ -43,6 +48,7 @@ std::string ArgumentText(int argc, char** argv) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) return *answered;
     // A second start ends here, before any window or sound device exists.
     if (!platform::AcquireSingleInstance()) return 0;
     InitEnvironment();
@@ -54,7 +60,9 @@ int Main(int argc, char** argv) {
     RealServices services;
     platform::PreferX11();
     platform::PreferPlainXImages();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = OpenApplication(argc, argv);
+    if (!app) return 1;
+    platform::SilenceSoundLibrary();
     QApplication::setStyle("Fusion");
     platform::LoadFonts();
 
@@ -65,5 +73,5 @@ int Main(int argc, char** argv) {
     window.show();
     window.List1->setFocus();
     window.FirstRun();
-    return app.exec();
+    return app->exec();
 }

@@ -21,15 +21,22 @@ install(FILES ${PROJECT_SOURCE_DIR}/ui/assets/ruravove.desktop
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/ui/assets/icons/hicolor
   DESTINATION share/icons COMPONENT desktop
   FILES_MATCHING PATTERN "ruravove.png")
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/io.github.velkor.ruravove.metainfo.xml
-  DESTINATION share/metainfo COMPONENT desktop)
+
+# The project's contact and home, named here only: the package, the AppStream data, the manual
+# page and the Debian copyright and changelog all take them from these.
+set(RURAVOVE_CONTACT_ADDRESS ruravove@velkor.github.io)
+set(RURAVOVE_CONTACT "The Ruravove authors <${RURAVOVE_CONTACT_ADDRESS}>")
+set(RURAVOVE_HOMEPAGE https://velkor.github.io/ruravove/)
+include(${PROJECT_SOURCE_DIR}/packaging/Documents.cmake)
 
 # The portable archive is the program's folder alone; `cmake --install` leaves it out.
 ruravove_install_program(. COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME ruravove)
 set(CPACK_PACKAGE_VENDOR "Velkor")
-set(CPACK_PACKAGE_CONTACT "Ruravove maintainers <maintainers@users.noreply.c-seed-9b643a49.example>")
+set(CPACK_PACKAGE_CONTACT ${RURAVOVE_CONTACT})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${RURAVOVE_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Pendulum metronome")
 set(CPACK_PACKAGE_DESCRIPTION "A wooden pendulum metronome on the desktop: drag the weight or tap the
 tempo, press START, and it ticks with a sound of your choice from its
@@ -41,8 +48,9 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/CPackGenerators.cm
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # The window asks for MS Sans Serif, which Debian's wine fonts supply, and for Arial, which
-# fontconfig answers with Liberation Sans.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+# fontconfig answers with Liberation Sans. Qt's Wayland plugin lets it run on a Wayland desktop
+# without XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
 # dpkg-shlibdeps finds the libraries and their versions (CPack picks the binaries to ask about
 # with `file`); without those tools the libraries are named here.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -52,7 +60,7 @@ if(DPKG_SHLIBDEPS AND FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6gui6, libqt6core6, libsdl2-2.0-0, libstdc++6, libc6, fonts-liberation")
+    "libqt6widgets6, libqt6gui6, libqt6core6, libsdl2-2.0-0, libasound2, libstdc++6, libc6, fonts-liberation")
 endif()
 
 set(CPACK_STRIP_FILES ON)

@@ -1,7 +1,6 @@
 #include "platform/Fonts.h"
 
 #include <QFont>
-#include <cstdlib>
 
 namespace platform {
 
@@ -11,9 +10,5 @@ void LoadFonts() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
-void PreferX11() {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
-}
 
 }  // namespace platform

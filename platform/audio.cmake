@@ -5,3 +5,9 @@ target_sources(ruravove_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OpenForReading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlAudioOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WavDecoder.cpp)
+
+# ALSA itself only to quieten it: SDL loads it at run time.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(alsa REQUIRED IMPORTED_TARGET GLOBAL alsa)
+target_sources(ruravove_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SoundLibraryMessages.cpp)
+target_link_libraries(ruravove_platform PRIVATE PkgConfig::alsa)

@@ -23,8 +23,10 @@ using namespace std::chrono_literals;
 // the output's buffer: a tick handed over this much early is in hand before its buffer is
 // filled.
 constexpr double kLoadMarginMs = 30.0;
-// The frame clock follows the callbacks slowly, so their jitter moves it by microseconds.
-constexpr double kClockBandwidthHz = 0.02;
+// The frame clock follows the callbacks slowly, so their jitter moves it by microseconds. With
+// a few dozen callbacks a second, replaying recorded callback times through it put ticks
+// closest to a straight line at about 0.01 Hz.
+constexpr double kClockBandwidthHz = 0.01;
 constexpr auto kRetryEvery = 1s;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
 

@@ -5,7 +5,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$root/build"
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libxcb1-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-wine fonts-dejavu-core
@@ -13,6 +13,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   pulseaudio pulseaudio-utils python3
   fonts-urw-base35
+  lintian man-db libasound2-dev
+  qt6-wayland weston libweston-10-dev
 )
 
 install_missing() {

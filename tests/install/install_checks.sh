@@ -53,8 +53,31 @@ check_files() {
 
   # validate-tree also checks that the metadata's launchable names the installed menu entry.
   appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree $prefix"
-  grep -q "<release version=\"$version\"" "$prefix"/share/metainfo/*.metainfo.xml ||
+  local metainfo=$prefix/share/metainfo/io.github.velkor.ruravove.metainfo.xml
+  grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the AppStream metadata has no release $version"
+  grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "no MIT project licence"
+  local picture
+  for picture in rest swinging; do
+    grep -q "<image>https://.*/docs/$picture.png</image>" "$metainfo" ||
+      fail "the AppStream metadata lists no screenshot $picture.png"
+    [ -s "$source/docs/$picture.png" ] || fail "docs/$picture.png, listed as a screenshot, is missing"
+  done
+
+  # The manual page must render without a warning and tell what --version prints.
+  local page=$prefix/share/man/man1/ruravove.1.gz rendered
+  [ -s "$page" ] || fail "no manual page"
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$work/man.log") ||
+    fail "man -l $page"
+  [ ! -s "$work/man.log" ] || fail "the manual page renders with warnings: $(cat "$work/man.log")"
+  grep -qF "ruravove $version" <<<"$rendered" || fail "the manual page does not give version $version"
+  for section in OPTIONS "SOUND FOLDER" FILES ENVIRONMENT; do
+    grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section section"
+  done
+  local copyright=$prefix/share/doc/ruravove/copyright
+  grep -q "^License: Expat" "$copyright" || fail "$copyright names no licence"
+  zcat "$prefix/share/doc/ruravove/changelog.gz" | head -n 1 | grep -q "^ruravove ($version)" ||
+    fail "the changelog's first entry is not $version"
 }
 
 le16() { printf '%b' "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"; }
@@ -164,10 +187,22 @@ check_packages() {
   for package in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 fonts-liberation; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package"
   done
+  grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$(dpkg-deb --field "$deb" Recommends)" ||
+    fail "the package does not recommend qt6-wayland"
+
+  # Debian's own checks: no error and no warning (lintian's note about running as root aside).
+  local lintian status=0
+  lintian=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
+  lintian=$(grep -v "running with root privileges" <<<"$lintian" || true)
+  [ "$status" -eq 0 ] || fail "lintian found errors or warnings: $lintian"
+  echo "lintian: ${lintian:-no tags}"
+
   local listing entry
   listing=$(dpkg-deb -c "$deb")
   for entry in ./usr/lib/ruravove/ruravove ./usr/lib/ruravove/Klack.wav \
     "./usr/bin/ruravove -> ../lib/ruravove/ruravove" ./usr/share/applications/ruravove.desktop \
+    ./usr/share/man/man1/ruravove.1.gz ./usr/share/doc/ruravove/copyright \
+    ./usr/share/doc/ruravove/changelog.gz \
     ./usr/share/icons/hicolor/16x16/apps/ruravove.png ./usr/share/metainfo/io.github.velkor.ruravove.metainfo.xml; do
     grep -qF " $entry" <<<"$listing" || fail "the package lacks $entry"
   done
@@ -179,7 +214,7 @@ check_packages() {
   listing=$(tar -tzf "$archive")
   top=$(cut -d/ -f1 <<<"$listing" | sort -u)
   [ "$(wc -l <<<"$top")" -eq 1 ] || fail "the archive holds more than one folder: $top"
-  for entry in ruravove Klack.wav; do
+  for entry in ruravove Klack.wav LICENSE; do
     grep -qx "$top/$entry" <<<"$listing" || fail "the archive's folder lacks $entry"
   done
 }

@@ -145,9 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 using TapInGerman = ShownWindow;
 
-// The German run of this suite fails if the test skips, so the locale cannot quietly get lost.
+// ctest runs this test with LC_ALL=de_DE.UTF-8; without it, the test cannot see the comma.
 TEST_F(TapInGerman, WritesAndReadsTheTempoWithADecimalComma) {
-    if (platform::DecimalSeparator() != ',') GTEST_SKIP() << "needs a German locale";
+    ASSERT_EQ(platform::DecimalSeparator(), ',')
+        << "needs a German locale, e.g. LC_ALL=de_DE.UTF-8";
     for (const std::uint32_t ms : {0, 500, 1000, 1515}) TapWith(L, ms);
     EXPECT_EQ(window->Label1->text(), "116,5");
     EXPECT_EQ(Recorded(), QStringList({"120", "120", "116,5"}));
