@@ -10,8 +10,7 @@
 #include "platform/Paths.h"
 #include "ui/LayoutQt.h"
 
-std::string AppPath, ExeName, WinDir, SysDir, TempDir, WinIni, CrLf, AppTitle, IniFile,
-    CommandLine;
+std::string AppPath, ExeName, WinDir, SysDir, TempDir, WinIni, CrLf, AppTitle, IniFile, CommandLine;
 
 namespace {
 
@@ -91,9 +90,9 @@ void CenterForm(QWidget& window) {
     const QRect frame = window.frameGeometry();
     const bool framed = window.isVisible() && frame.size() != window.size();
     const QSize outer = framed ? frame.size() : ToQSize(layout::kOuterSize);
-    const FormPlace place = CenterFormPlace(
-        screenSize.width() * kTwipsPerPixel, screenSize.height() * kTwipsPerPixel,
-        outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
+    const FormPlace place =
+        CenterFormPlace(screenSize.width() * kTwipsPerPixel, screenSize.height() * kTwipsPerPixel,
+                        outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
     window.move(static_cast<int>(std::nearbyint(double(place.left) / kTwipsPerPixel)),
                 static_cast<int>(std::nearbyint(double(place.top) / kTwipsPerPixel)));
 }

@@ -8,7 +8,7 @@ namespace platform {
 // What the window needs from the machine while it runs: clocks, the wait between passes,
 // the event pump and the tick output. The program uses RealServices; tests script their own.
 class Services {
-public:
+  public:
     virtual ~Services() = default;
 
     // Millisecond clock of the beat loop: a 32-bit count that wraps; take differences modulo 2^32.

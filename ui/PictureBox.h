@@ -14,7 +14,7 @@
 class PictureBox : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // `sunken` gives the box a 2-pixel sunken frame; the image is the area inside it.
     PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken = false);
 
@@ -44,12 +44,12 @@ public:
     mouse::Handler MouseDown;
     mouse::Handler MouseMove;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void ShowDirty();
     int Border() const { return sunken_ ? 2 : 0; }
 

@@ -140,9 +140,9 @@ frmMetronom::frmMetronom(platform::Services& sys) : sys_(sys) {
     PicRed = Lamp(this, pictures::RedLamp(), layout::PicRed);
     PicRed->hide();
 
-    const QWidget* focusOrder[] = {List1,  Text2,  File1,    dummy,   PicSwingMask, PicSwingBack,
-                                   PicSwingSlider, PicMet, Combo1, Tap, Check1,     picBPM,
-                                   Picture5,       PicSlider, Picture3, Check2};
+    const QWidget* focusOrder[] = {
+        List1,  Text2, File1,  dummy,  PicSwingMask, PicSwingBack, PicSwingSlider, PicMet,
+        Combo1, Tap,   Check1, picBPM, Picture5,     PicSlider,    Picture3,       Check2};
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(const_cast<QWidget*>(focusOrder[i - 1]), const_cast<QWidget*>(focusOrder[i]));
 

@@ -11,14 +11,14 @@
 // Scripted time for tests: the clock moves only when the code waits for the next frame, or
 // when a test moves it. The pump runs the test's script instead of real window events.
 class FakeServices : public platform::Services {
-public:
+  public:
     struct Tick {
         std::string path;
         double instantMs;
         std::uint32_t handedAt;  // the clock when the tick was handed over
         bool cancelled = false;  // dropped by StopTicks before its instant
     };
-    std::uint32_t now = 0;  // the millisecond clock
+    std::uint32_t now = 0;    // the millisecond clock
     std::uint32_t ticks = 0;  // the tap tick counter
     std::function<void()> onPump;
     // How far each wait for the next frame moves the clock; one millisecond unless scripted.
@@ -60,6 +60,6 @@ public:
         return heard;
     }
 
-private:
+  private:
     bool Come(const Tick& tick) const { return sound::UnwrapInstant(tick.instantMs, now) <= now; }
 };

@@ -55,9 +55,9 @@ TEST_F(RestPose, ControlsStartAsDesigned) {
 }
 
 TEST_F(RestPose, WorkingControlsLieRightOfTheClientArea) {
-    const QWidget* working[] = {window->Picture3, window->PicSwingSlider, window->PicSwingMask,
-                                window->PicSwingBack, window->dummy,  window->File1,
-                                window->Text2,    window->List1,         window->PicBlue,
+    const QWidget* working[] = {window->Picture3,     window->PicSwingSlider, window->PicSwingMask,
+                                window->PicSwingBack, window->dummy,          window->File1,
+                                window->Text2,        window->List1,          window->PicBlue,
                                 window->PicRed};
     for (const QWidget* control : working) {
         EXPECT_GE(control->x(), 327) << control->metaObject()->className();
@@ -69,12 +69,11 @@ TEST_F(RestPose, WorkingControlsLieRightOfTheClientArea) {
 }
 
 TEST_F(RestPose, TabWalksTheUnseenControlsFirst) {
-    const QWidget* order[] = {window->List1,        window->Text2,     window->File1,
-                              window->dummy,        window->PicSwingMask, window->PicSwingBack,
-                              window->PicSwingSlider, window->PicMet,  window->Combo1,
-                              window->Tap,          window->Check1,    window->picBPM,
-                              window->Picture5,     window->PicSlider, window->Picture3,
-                              window->Check2};
+    const QWidget* order[] = {
+        window->List1,        window->Text2,        window->File1,          window->dummy,
+        window->PicSwingMask, window->PicSwingBack, window->PicSwingSlider, window->PicMet,
+        window->Combo1,       window->Tap,          window->Check1,         window->picBPM,
+        window->Picture5,     window->PicSlider,    window->Picture3,       window->Check2};
     const QWidget* at = window->List1;
     for (std::size_t i = 1; i < std::size(order); ++i) {
         do at = at->nextInFocusChain();

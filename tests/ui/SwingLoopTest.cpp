@@ -13,12 +13,12 @@
 namespace {
 
 const double kBeatMs = M_PI * 750000 / (36 * 131);  // one beat at the start-up setting
-constexpr double kLeadMs = 120;                      // a lead like the real output's
+constexpr double kLeadMs = 120;                     // a lead like the real output's
 
 }  // namespace
 
 class SwingLoop : public WindowFixture {
-protected:
+  protected:
     // Presses START; `script` runs in every pump of the loop until it presses STOP.
     void Run(std::function<void()> script) {
         sys.pumps = 0;
@@ -52,15 +52,14 @@ struct PassPattern {
     std::function<std::function<std::uint32_t()>()> make;
 };
 
-std::ostream& operator<<(std::ostream& out, const PassPattern& pattern) { return out << pattern.name; }
+std::ostream& operator<<(std::ostream& out, const PassPattern& pattern) {
+    return out << pattern.name;
+}
 
 const PassPattern kPatterns[] = {
     {"every_ms", [] { return [] { return 1u; }; }},
     {"every_8_ms", [] { return [] { return 8u; }; }},
-    {"at_60_Hz",
-     [] {
-         return [n = 0]() mutable { return (n++ % 3 == 2) ? 16u : 17u; };
-     }},
+    {"at_60_Hz", [] { return [n = 0]() mutable { return (n++ % 3 == 2) ? 16u : 17u; }; }},
     {"jittered",
      [] {
          return [random = std::mt19937(11)]() mutable {
@@ -70,7 +69,7 @@ const PassPattern kPatterns[] = {
 };
 
 class SwingLoopPasses : public SwingLoop, public ::testing::WithParamInterface<PassPattern> {
-protected:
+  protected:
     void SetUp() override {
         SwingLoop::SetUp();
         sys.frameWait = GetParam().make();
@@ -203,7 +202,8 @@ TEST_P(SwingLoopStop, LeavesTheRestPosePixelForPixel) {
     EXPECT_EQ(window->SliderTop, 131);
 }
 
-INSTANTIATE_TEST_SUITE_P(AnyPhase, SwingLoopStop, ::testing::Values(1, 2, 3, 137, 251, 500, 749, 1234, 3001));
+INSTANTIATE_TEST_SUITE_P(AnyPhase, SwingLoopStop,
+                         ::testing::Values(1, 2, 3, 137, 251, 500, 749, 1234, 3001));
 
 TEST_F(SwingLoop, OutsideTheRodAndTheWeightTheFaceStaysBare) {
     const QImage bare = BareFace(*window);
@@ -229,11 +229,11 @@ TEST_F(SwingLoop, OutsideTheRodAndTheWeightTheFaceStaysBare) {
 
 // Counts the paint events a widget gets.
 class Paints : public QObject {
-public:
+  public:
     explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
     int count = 0;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         count += event->type() == QEvent::Paint;
         return false;
