@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureSize{"swing_mask.png", 32, 32}, PictureSize{"lamp_blue.png", 20, 20},
                       PictureSize{"lamp_red.png", 20, 20}, PictureSize{"icon16.png", 16, 16},
                       PictureSize{"icon32.png", 32, 32}),
-    [](const auto& info) {
-        QString name = info.param.name;
+    [](const auto& row) {
+        QString name = row.param.name;
         return name.section('.', 0, 0).toStdString();
     });
 
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         BlackRegion{"weight lane", QRect(QPoint(138, 24), QPoint(169, 331)), {{154, 24}}},
         BlackRegion{"sound box", QRect(215, 7, 85, 21), {}},
         BlackRegion{"topmost box", QRect(250, 42, 13, 14), {}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& row) {
+        std::string name = row.param.what;
         for (char& c : name) c = c == ' ' ? '_' : c;
         return name;
     });
@@ -207,7 +207,7 @@ TEST_P(LampPlace, SurroundIsTheFaceUnderIt) {
 INSTANTIATE_TEST_SUITE_P(Face, LampPlace,
                          ::testing::Values(LampSite{"Image1", QPoint(92, 375)},
                                            LampSite{"Image2", QPoint(200, 375)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Controls that sit on the panel need plain wood around them: no feature of the face, no black.
 struct PanelControl {
@@ -240,6 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Face, OnPanelWood,
                                            PanelControl{"Image2", QRect(200, 375, 20, 20)},
                                            PanelControl{"Check1", QRect(70, 423, 73, 26)},
                                            PanelControl{"Tap", QRect(170, 423, 73, 26)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

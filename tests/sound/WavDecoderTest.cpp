@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   return Steady({0, 48000, 16}, {}, 10);
                               },
                               0, 0, 0}),
-    [](const auto& info) { return CaseName(info.param.what); });
+    [](const auto& row) { return CaseName(row.param.what); });
 
 TEST(WavDecoderFilesTest, WhatIsNoRegularFileGivesNothing) {
     TempFolder folder;
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongCase{"2 kB at 1 Hz", {1, 1, 16}, 1000},
                       LongCase{"1 MiB at 8 kHz", {1, 8000, 16}, 1 << 19},
                       LongCase{"20 s at 48 kHz, 1.9 MB", {1, 48000, 16}, 48000 * 20}),
-    [](const auto& info) { return CaseName(info.param.what); });
+    [](const auto& row) { return CaseName(row.param.what); });
 
 TEST(WavDecoderFilesTest, OnlyTheFirstMegabyteIsRead) {
     TempFolder folder;
