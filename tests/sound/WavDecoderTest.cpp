@@ -25,7 +25,8 @@ SDL_AudioSpec Stereo16At48k() {
 
 std::vector<std::int16_t> AsS16(const std::vector<std::uint8_t>& bytes) {
     std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    // An empty vector's data() may be null, which memcpy must not be given.
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
 }
 
