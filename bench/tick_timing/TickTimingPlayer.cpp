@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     const double first = platform::MonotonicMs() + 3000;
     const long beats = std::lround(seconds * 1000 / intervalMs);
     for (long k = 0; k < beats; ++k) {
-        const double instant = first + k * intervalMs;
+        const double instant = first + static_cast<double>(k) * intervalMs;
         // The beat loop hands each tick over as soon as it falls within the player's lead.
         SleepUntilMs(instant - player.LeadMs());
         // The program's clock is the monotonic one truncated to 32 bits.

@@ -114,7 +114,9 @@ class LockFolder : public ::testing::Test {
         if (c.mode != 0) {
             ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0) << c.what;
             ASSERT_EQ(chmod(runtime.c_str(), c.mode), 0) << c.what;
-            if (c.foreign) ASSERT_EQ(chown(runtime.c_str(), 65534, 65534), 0) << c.what;
+            if (c.foreign) {
+                ASSERT_EQ(chown(runtime.c_str(), 65534, 65534), 0) << c.what;
+            }
         }
         EXPECT_TRUE(platform::AcquireSingleInstance()) << c.what;
         EXPECT_EQ(Held(InRuntime()), c.inRuntime) << c.what;

@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureSize{"lamp_blue.png", layout::PicBlue.size()},
                       PictureSize{"lamp_red.png", layout::PicRed.size()},
                       PictureSize{"icon16.png", {16, 16}}, PictureSize{"icon32.png", {32, 32}}),
-    [](const auto& info) {
-        QString name = info.param.name;
+    [](const auto& row) {
+        QString name = row.param.name;
         return name.section('.', 0, 0).toStdString();
     });
 
@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         BlackRegion{"weight lane", QRect(QPoint(138, 24), QPoint(169, 331)), {{154, 24}}},
         BlackRegion{"sound box", ToQRect(layout::Combo1), {}},
         BlackRegion{"topmost box", ToQRect(layout::Check2), {}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& row) {
+        std::string name = row.param.what;
         for (char& c : name) c = c == ' ' ? '_' : c;
         return name;
     });
@@ -213,7 +213,7 @@ TEST_P(LampPlace, SurroundIsTheFaceUnderIt) {
 INSTANTIATE_TEST_SUITE_P(Face, LampPlace,
                          ::testing::Values(LampSite{"Image1", layout::Image1},
                                            LampSite{"Image2", layout::Image2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Controls that sit on the panel need plain wood around them: no feature of the face, no black.
 struct PanelControl {
@@ -246,6 +246,6 @@ INSTANTIATE_TEST_SUITE_P(Face, OnPanelWood,
                                            PanelControl{"Image2", layout::Image2},
                                            PanelControl{"Check1", layout::Check1},
                                            PanelControl{"Tap", layout::Tap}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

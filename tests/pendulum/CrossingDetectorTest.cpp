@@ -38,7 +38,9 @@ TEST_P(CrossingDetectorCases, FindsTheBeatsAndTheirInterpolatedIntervals) {
         EXPECT_EQ(read, pass.readings.size()) << "pass " << i;
         EXPECT_EQ(found.crossing, pass.readings.size() == 2) << "pass " << i;
         ASSERT_EQ(found.BeatInterval.has_value(), pass.beat.has_value()) << "pass " << i;
-        if (pass.beat) EXPECT_DOUBLE_EQ(*found.BeatInterval, *pass.beat) << "pass " << i;
+        if (pass.beat) {
+            EXPECT_DOUBLE_EQ(*found.BeatInterval, *pass.beat) << "pass " << i;
+        }
     }
     EXPECT_DOUBLE_EQ(detector.LastCrossTime(), c.lastCrossTime);
 }
@@ -80,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
               {0.2, {4294967010.0}, std::nullopt},
               {-0.2, {4294967020.0, 4294967020.0}, 14.0}},
              4294967015.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ListFilesInLocale,
                                            Ordering{"sv_SE",
                                                     {"apfel.wav", "Bass.wav", "Klack.wav",
                                                      "klack.wav", "Zed.wav", "\xc3\x84rger.wav"}}),
-                         [](const auto& info) { return std::string(info.param.locale); });
+                         [](const auto& row) { return std::string(row.param.locale); });
 
 TEST(ListFiles, AFolderThatCannotBeListedGivesNothing) {
     QTemporaryDir folder;

@@ -25,7 +25,8 @@ SDL_AudioSpec Stereo16At48k() {
 
 std::vector<std::int16_t> AsS16(const std::vector<std::uint8_t>& bytes) {
     std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    // An empty vector's data() may be null, which memcpy must not be given.
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
 }
 
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   return Steady({0, 48000, 16}, {}, 10);
                               },
                               0, 0, 0}),
-    [](const auto& info) { return CaseName(info.param.what); });
+    [](const auto& row) { return CaseName(row.param.what); });
 
 TEST(WavDecoderFilesTest, WhatIsNoRegularFileGivesNothing) {
     TempFolder folder;
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongCase{"2 kB at 1 Hz", {1, 1, 16}, 1000},
                       LongCase{"1 MiB at 8 kHz", {1, 8000, 16}, 1 << 19},
                       LongCase{"20 s at 48 kHz, 1.9 MB", {1, 48000, 16}, 48000 * 20}),
-    [](const auto& info) { return CaseName(info.param.what); });
+    [](const auto& row) { return CaseName(row.param.what); });
 
 TEST(WavDecoderFilesTest, OnlyTheFirstMegabyteIsRead) {
     TempFolder folder;

@@ -125,6 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Conditions{"held up 40 ms once", 0, 0.05, false, 0, 0, 320, 40.0},
                       Conditions{"small buffers, held up 12 ms, then 4 ms later for good", 20, 0.05,
                                  false, 0, 4.3, 120, 12.0}),
-    [](const auto& info) { return CaseName(info.param.what); });
+    [](const auto& row) { return CaseName(row.param.what); });
 
 }  // namespace

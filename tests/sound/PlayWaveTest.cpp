@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"the empty name", "", {".wav"}, ".wav"},
         NameCase{"an absolute path stays below the folder", "/Klack", {"Klack.wav"}, "/Klack.wav"},
         NameCase{"a folder named like the sound", "x", {"x.wav/inside.wav"}, nullptr}),
-    [](const auto& info) { return CaseName(info.param.what); });
+    [](const auto& row) { return CaseName(row.param.what); });
 
 TEST(PlayWaveCallsTest, EachBeatLooksAgainForTheFile) {
     TempFolder folder;

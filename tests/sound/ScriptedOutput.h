@@ -31,7 +31,7 @@ struct ScriptedOutput {
 
     // The program-clock instant at which frame `frame` is truly played.
     double TrueTimeOfFrame(double frame) const {
-        const bool shifted = shiftFromBuffer >= 0 && frame >= shiftFromBuffer * bufferFrames;
+        const bool shifted = shiftFromBuffer >= 0 && frame >= static_cast<double>(shiftFromBuffer * bufferFrames);
         return startMs + frame * 1000.0 / (framesPerSecond * (1 + ppm * 1e-6)) +
                (shifted ? shiftMs : 0);
     }

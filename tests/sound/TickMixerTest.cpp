@@ -186,7 +186,7 @@ TEST_P(BeatSpacing, IntervalsAreTheBeatToTheFrame) {
         EXPECT_LE(std::abs(off), 1.5) << run.what << " interval " << i;
         sumSquares += off * off;
     }
-    EXPECT_LE(std::sqrt(sumSquares / (starts.size() - 1)), 1.0) << run.what;
+    EXPECT_LE(std::sqrt(sumSquares / static_cast<double>(starts.size() - 1)), 1.0) << run.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,6 +195,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BeatRun{"120 BPM, jittery fast device", 120, 0.3, 499.618},
                       BeatRun{"275 BPM, jittery slow device", -80, 0.3, 218.18},
                       BeatRun{"22 BPM, jittery device", 30, 0.3, 2727.0}),
-    [](const auto& info) { return CaseName(info.param.what); });
+    [](const auto& row) { return CaseName(row.param.what); });
 
 }  // namespace

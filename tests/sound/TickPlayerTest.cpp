@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    return SteadyWav({2, 48000, 32, true}, {0.5, 0.5}, 480);
                                },
                                480}),
-    [](const auto& info) { return CaseName(info.param.what); });
+    [](const auto& row) { return CaseName(row.param.what); });
 
 struct DriverCase {
     const char* what;
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, NoDeviceTest,
                          ::testing::Values(DriverCase{"no such driver", "nosuchdriver", ""},
                                            DriverCase{"no sound server", "pulseaudio",
                                                       "unix:/nonexistent/native"}),
-                         [](const auto& info) { return CaseName(info.param.what); });
+                         [](const auto& row) { return CaseName(row.param.what); });
 
 // A sound server of our own that the test can start late, take away and bring back.
 class ServerTest : public ::testing::Test {
@@ -384,6 +384,6 @@ TEST_P(HungServer, NoCallWaitsForItAndThePlayerLetsGoWithinASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InOpenOrClose, HungServer, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "in_open" : "in_close"; });
+                         [](const auto& row) { return row.param ? "in_open" : "in_close"; });
 
 }  // namespace

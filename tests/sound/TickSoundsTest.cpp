@@ -41,7 +41,7 @@ TEST_P(TickSoundTest, IsShortStartsAtOnceAndFadesOutToSilence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, TickSoundTest, ::testing::ValuesIn(synth::TickVoices()),
-                         [](const auto& info) { return CaseName(info.param.name); });
+                         [](const auto& row) { return CaseName(row.param.name); });
 
 TEST(TickSoundsTest, KlackIsAmongThem) { EXPECT_NE(synth::FindVoice("Klack"), nullptr); }
 
@@ -59,7 +59,7 @@ TEST(TickStreamTest, StreamsHoldEachTickAtItsOnset) {
     const std::vector<double> half = synth::RenderStream(voice, 48000, {100.0 + 0.5 / 48}, 48000);
     EXPECT_EQ(half[4800], 0.0);
     for (std::size_t k = 0; k + 1 < alone.size(); ++k)
-        ASSERT_NEAR(half[4801 + k], scale * synth::VoiceAt(voice, (k + 0.5) / 48), 1e-9) << k;
+        ASSERT_NEAR(half[4801 + k], scale * synth::VoiceAt(voice, (static_cast<double>(k) + 0.5) / 48), 1e-9) << k;
 }
 
 }  // namespace

@@ -31,6 +31,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnwrapCase{"instant before the wrap, now after it", k2p32 - 0.5, k2p32 + 2.0, k2p32 - 0.5},
         UnwrapCase{"instant after the wrap, now before it", 1.5, k2p32 - 3.0, k2p32 + 1.5},
         UnwrapCase{"several wraps apart", 3 * k2p32 + 40.0, k2p32 + 50.0, k2p32 + 40.0}),
-    [](const auto& info) { return CaseName(info.param.what); });
+    [](const auto& row) { return CaseName(row.param.what); });
 
 }  // namespace

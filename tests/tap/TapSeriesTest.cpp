@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         Series{"AcrossTheWrapOfTheTickCounter",
                {{L, 0xFFFFFF00u, "120", "<1>", "120", 131, ""},
                 {L, 244, "120", "1>", "120", 131, "120"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 using TapInGerman = ShownWindow;
 

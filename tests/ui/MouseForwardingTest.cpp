@@ -90,7 +90,7 @@ const EventCase kEvents[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Events, MouseForwarding, ::testing::ValuesIn(kEvents),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 TEST(MouseForwardingWithoutHandlers, TheControlsTakeEventsWithNoHandlerSet) {
     PictureBox box(nullptr, QRect(0, 0, 32, 32), Qt::black);

@@ -51,8 +51,9 @@ class Scale : public WindowFixture {
 TEST_F(Scale, PicturesAreTheOneToOnePicturesEnlargedPixelForPixel) {
     const QImage screen = OnScreen();
     const QImage plain = OneToOne();
-    ASSERT_EQ(screen.size(), QSize(std::ceil(layout::kClientSize.width * scale - 1e-9),
-                                   std::ceil(layout::kClientSize.height * scale - 1e-9)));
+    ASSERT_EQ(screen.size(),
+              QSize(static_cast<int>(std::ceil(layout::kClientSize.width * scale - 1e-9)),
+                    static_cast<int>(std::ceil(layout::kClientSize.height * scale - 1e-9))));
     // Controls whose look the style or the font draws, compared in the other test.
     QRegion drawn;
     for (QWidget* control :
@@ -160,6 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
         Text{"Slower", Of(&frmMetronom::Label2), Shown(&frmMetronom::Label2)},
         Text{"TickBox", Of(&frmMetronom::Check2),
              [](frmMetronom& window, bool shown) { window.Check2->setVisible(shown); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Drag{"BackFromTheLimitWithoutSlipping", 10, {34, 33, 20, 35}, 25, "023"},
                       // The weight keeps the point at which it was gripped.
                       Drag{"FollowsThePointerFromTheGripPoint", 25, {160, 170, 150}, 125, "115"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SliderDrag, OnlyTheVerticalPartOfAMoveCounts) {
     Press(L, 10);

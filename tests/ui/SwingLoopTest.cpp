@@ -83,7 +83,7 @@ TEST_P(SwingLoopPasses, TicksComeOneBeatApartFromOneBeatAfterStartAndAreHandedOv
     ASSERT_EQ(heard.size(), 8u);
     EXPECT_EQ(heard[0].path, SoundPath("Klack"));
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        EXPECT_NEAR(heard[i].instantMs, (i + 1) * kBeatMs, 1e-6) << i;
+        EXPECT_NEAR(heard[i].instantMs, static_cast<double>(i + 1) * kBeatMs, 1e-6) << i;
         // Handed over within the lead, at the latest one pass after it was due.
         EXPECT_LE(heard[i].instantMs - heard[i].handedAt, kLeadMs) << i;
         EXPECT_GT(heard[i].instantMs - heard[i].handedAt, kLeadMs - 25) << i;
@@ -128,7 +128,7 @@ TEST_P(SwingLoopPasses, StopInsideTheLeadDropsTheTickHandedOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, SwingLoopPasses, ::testing::ValuesIn(kPatterns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SwingLoop, WithoutALeadEachTickGoesOutInThePassThatFindsItsCrossing) {
     RunBeats(4);
@@ -136,7 +136,7 @@ TEST_F(SwingLoop, WithoutALeadEachTickGoesOutInThePassThatFindsItsCrossing) {
     ASSERT_EQ(heard.size(), 4u);
     EXPECT_EQ(heard[0].handedAt, 500u);
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        EXPECT_NEAR(heard[i].instantMs, (i + 1) * kBeatMs, 1e-6) << i;
+        EXPECT_NEAR(heard[i].instantMs, static_cast<double>(i + 1) * kBeatMs, 1e-6) << i;
         EXPECT_LT(heard[i].handedAt - heard[i].instantMs, 1.0) << i;
     }
 }
@@ -151,7 +151,7 @@ TEST_F(SwingLoop, ASlowRepaintDoesNotMoveTheTicksInstant) {
     const auto heard = sys.Heard();
     ASSERT_EQ(heard.size(), 12u);
     for (std::size_t i = 1; i < heard.size(); ++i)
-        EXPECT_NEAR(heard[i].instantMs - heard[0].instantMs, i * kBeatMs, 1e-3) << i;
+        EXPECT_NEAR(heard[i].instantMs - heard[0].instantMs, static_cast<double>(i) * kBeatMs, 1e-3) << i;
 }
 
 TEST_F(SwingLoop, TheOutputRunsOnlyWhileThePendulumSwings) {
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Stalls, SwingLoopGap,
                          ::testing::Values(Gap{"one_crossing", 600, true},
                                            Gap{"two_crossings", 1100, false},
                                            Gap{"three_crossings", 1600, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SwingLoop, AcrossTheClockWrapBeatsStayOneBeatApart) {
     sys.now = 0xFFFFFFFFu - 700;

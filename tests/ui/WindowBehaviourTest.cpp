@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaceDrag{"left", Qt::LeftButton, {30, 250}, {37, 23}},
                       FaceDrag{"right", Qt::RightButton, {280, 480}, {-60, -41}},
                       FaceDrag{"middle", Qt::MiddleButton, {20, 100}, {-150, 60}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& row) {
+        std::string name = row.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

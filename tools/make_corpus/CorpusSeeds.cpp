@@ -45,7 +45,7 @@ Bytes Spliced(const Bytes& bytes, std::size_t at, const Bytes& inserted) {
     Bytes out(bytes.begin(), bytes.begin() + at);
     out.insert(out.end(), inserted.begin(), inserted.end());
     out.insert(out.end(), bytes.begin() + at, bytes.end());
-    Put(out, kRiffSize, out.size() - 8, 4);
+    Put(out, kRiffSize, static_cast<std::uint32_t>(out.size() - 8), 4);
     return out;
 }
 

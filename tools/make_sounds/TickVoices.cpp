@@ -17,7 +17,7 @@ std::size_t FramesOf(const Voice& voice, int rate) {
 double ScaleOf(const Voice& voice, int rate) {
     double loudest = 0;
     for (std::size_t n = 0; n < FramesOf(voice, rate); ++n)
-        loudest = std::max(loudest, std::abs(VoiceAt(voice, n * 1000.0 / rate)));
+        loudest = std::max(loudest, std::abs(VoiceAt(voice, static_cast<double>(n) * 1000.0 / rate)));
     return voice.peak / loudest;
 }
 }  // namespace
@@ -77,7 +77,7 @@ double VoiceAt(const Voice& voice, double tMs) {
 std::vector<double> Render(const Voice& voice, int rate) {
     const double scale = ScaleOf(voice, rate);
     std::vector<double> out(FramesOf(voice, rate));
-    for (std::size_t n = 0; n < out.size(); ++n) out[n] = scale * VoiceAt(voice, n * 1000.0 / rate);
+    for (std::size_t n = 0; n < out.size(); ++n) out[n] = scale * VoiceAt(voice, static_cast<double>(n) * 1000.0 / rate);
     return out;
 }
 
@@ -88,7 +88,7 @@ std::vector<double> RenderStream(const Voice& voice, int rate, const std::vector
     for (double onset : onsetsMs) {
         const double first = std::ceil(onset * rate / 1000.0);
         const double last = std::floor((onset + voice.lengthMs) * rate / 1000.0);
-        for (double n = std::max(first, 0.0); n <= last && n < frames; ++n)
+        for (double n = std::max(first, 0.0); n <= last && n < static_cast<double>(frames); ++n)
             out[static_cast<std::size_t>(n)] += scale * VoiceAt(voice, n * 1000.0 / rate - onset);
     }
     return out;

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A sound server that stops answering: with it stopped in the middle of a run, and with it
+# stopped before the program starts, the pendulum swings on, and closing the window ends the
+# program within a second with status 0 and frees the lock for the next start.
+source "$(dirname "$0")/session.sh" "$@"
+start_session
+
+export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
+cat >"$work/server.pa" <<PA
+load-module module-null-sink sink_name=ticks rate=48000 channels=2
+load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
+PA
+pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  >"$work/pulse.log" 2>&1 &
+server=$!
+pids+=("$server")
+server_up() { pactl info >/dev/null 2>&1; }
+wait_for server_up
+
+start_on_pulse() {
+  QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=pulseaudio XDG_RUNTIME_DIR=$work/runtime HOME=$work/home \
+    "$program" >>"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  wait_for_window
+}
+streams() { pactl list short sink-inputs 2>/dev/null | wc -l; }
+has_stream() { [ "$(streams)" -gt 0 ]; }
+# Succeeds when two pictures of the window taken apart differ: the pendulum is moving.
+swinging() {
+  import -window "$id" "$work/a.png"
+  sleep 0.2
+  import -window "$id" "$work/b.png"
+  [ "$(differing_pixels "$work/a.png" "$work/b.png")" -gt 0 ]
+}
+close_within_a_second() {
+  xdotool windowactivate --sync "$id" key alt+F4
+  end_of "$program_pid" 1
+  expect_eq "$1: closing ends the program within a second, status" "$ended" 0
+}
+
+start_on_pulse
+click_on Check1  # START
+expect "the program plays through the server" wait_for has_stream
+kill -STOP "$server"
+sleep 1
+expect "with the server stopped mid-run the pendulum swings on" swinging
+close_within_a_second "stopped mid-run"
+
+# The server is still stopped: the next start finds the lock free and the sound hung.
+start_on_pulse
+expect_eq "the next start shows its window" "$(windows_shown)" 1
+click_on Check1  # START
+sleep 1
+expect "with the server stopped from before START the pendulum swings" swinging
+close_within_a_second "stopped before START"
+kill -CONT "$server"
+report
