@@ -47,10 +47,9 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/CPackGenerators.cm
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-# The window asks for MS Sans Serif, which Debian's wine fonts supply, and for Arial, which
-# fontconfig answers with Liberation Sans. Qt's Wayland plugin lets it run on a Wayland desktop
-# without XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
+# Qt's Wayland plugin lets it run on a Wayland desktop without XWayland. (Its fonts, Liberation
+# Sans for both faces it asks for, are a dependency.)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # dpkg-shlibdeps finds the libraries and their versions (CPack picks the binaries to ask about
 # with `file`); without those tools the libraries are named here.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)

@@ -32,6 +32,10 @@ constexpr int kStepCallbacks = 8;
 // and the loop alone follows them.
 constexpr double kStallMs = 1.0;
 constexpr int kStallCallbacks = 64;  // how long after a stall a move is looked for
+// A sound that ran dry moves by a good part of a buffer; callbacks that settle a fraction of a
+// millisecond off after a stall on a busy machine, with buffers of tens of milliseconds, are a
+// changed wake-up pattern, left to the loop.
+constexpr double kSmallestMoveOfABuffer = 0.02;
 }  // namespace
 
 FrameClock::FrameClock(double framesPerSecond, double bandwidthHz)
@@ -59,7 +63,7 @@ bool FrameClock::StrayRunEnds(double error, double limit) {
     strayShiftMs_ += (error - strayShiftMs_) / strayRun_;  // mean error of the run
     if (strayRun_ < kStepCallbacks || sinceStall_ > kStallCallbacks) return false;
     strayRun_ = 0;
-    return true;
+    return std::abs(strayShiftMs_) >= kSmallestMoveOfABuffer * bufferFrames_ * msPerFrame_;
 }
 
 double FrameClock::Bandwidth() const {

@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libxcb1-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-wine fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev file
   pulseaudio pulseaudio-utils python3

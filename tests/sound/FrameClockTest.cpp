@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Conditions{"small buffers, held up 20 ms once", 20, 0.05, false, 0, 0, 120, 20.0},
                       Conditions{"held up 40 ms once", 0, 0.05, false, 0, 0, 320, 40.0},
                       Conditions{"small buffers, held up 12 ms, then 4 ms later for good", 20, 0.05,
-                                 false, 0, 4.3, 120, 12.0}),
+                                 false, 0, 4.3, 120, 12.0},
+                      Conditions{"large buffers, held up 8 ms, then the callbacks alone 0.2 ms later",
+                                 0, 0.05, false, 0, 0, 960, 8.0, 0.2}),
     [](const auto& row) { return CaseName(row.param.what); });
 
 }  // namespace
