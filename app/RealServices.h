@@ -7,7 +7,7 @@
 
 // The machine's own clocks, Qt's event pump and the SDL tick player.
 class RealServices final : public platform::Services {
-public:
+  public:
     // Sets up the process's timer and sound settings: construct before Qt starts threads.
     RealServices();
 
@@ -21,7 +21,7 @@ public:
     double TickLeadMs() override;
     [[noreturn]] void EndProgram() override;
 
-private:
+  private:
     sound::TickPlayer player_;
     std::int64_t nextFrameNs_ = 0;  // on the grid of the screen's refreshes
 };

@@ -22,8 +22,9 @@ static void SwingFrame(benchmark::State& state) {
         phase += 0.105;  // one frame at 60 Hz, at 120 beats per minute
         window.ToggleRod();
         const pendulum::Pose pose =
-            pendulum::SwingPose(window, sample, {static_cast<double>(window.PicSlider->width()),
-                                                 static_cast<double>(window.PicSlider->height())});
+            pendulum::SwingPose(window, sample,
+                                {static_cast<double>(window.PicSlider->width()),
+                                 static_cast<double>(window.PicSlider->height())});
         window.TipX = pose.TipX;
         window.TipY = pose.TipY;
         window.RestoreUnderSlider();

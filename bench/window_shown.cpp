@@ -22,8 +22,8 @@ double NowMs() {
 
 bool IsOurs(Display* display, Window window) {
     char* name = nullptr;
-    const bool ours = XFetchName(display, window, &name) && name &&
-                      std::strcmp(name, "Velkor's Ruravove") == 0;
+    const bool ours =
+        XFetchName(display, window, &name) && name && std::strcmp(name, "Velkor's Ruravove") == 0;
     if (name) XFree(name);
     return ours;
 }

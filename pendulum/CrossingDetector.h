@@ -17,8 +17,8 @@ class CrossingDetector {
     explicit CrossingDetector(double start) : LastCrossTime_(start) {}
 
     struct Pass {
-        bool crossing = false;                 // the sign changed in this pass
-        std::optional<double> BeatInterval;    // the crossing is a beat, this far after the last
+        bool crossing = false;               // the sign changed in this pass
+        std::optional<double> BeatInterval;  // the crossing is a beat, this far after the last
     };
 
     template <typename Clock>

@@ -22,7 +22,7 @@ struct AudioFormat {
 // block for as long as the sound server takes, or for ever when it hangs: call them off the
 // window's thread.
 class AudioOutput {
-public:
+  public:
     // Fills `frames` frames at `out`; `nowMs` is the monotonic clock when the buffer is filled.
     // Runs on the audio thread: it must not allocate, free or wait.
     using Fill = void (*)(void* context, std::uint8_t* out, int frames, double nowMs) noexcept;

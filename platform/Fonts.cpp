@@ -10,5 +10,4 @@ void LoadFonts() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
-
 }  // namespace platform

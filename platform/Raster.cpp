@@ -28,14 +28,21 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
     // Row pointers by stride: scanLine() would check for a shared copy on every row.
     auto* out = reinterpret_cast<std::uint32_t*>(dst.bits() + (y + top) * dst.bytesPerLine()) + x;
     const auto* in =
-        reinterpret_cast<const std::uint32_t*>(src.constBits() + (sy + top) * src.bytesPerLine()) + sx;
+        reinterpret_cast<const std::uint32_t*>(src.constBits() + (sy + top) * src.bytesPerLine()) +
+        sx;
     const qsizetype outStride = dst.bytesPerLine() / 4, inStride = src.bytesPerLine() / 4;
     for (int row = top; row < bottom; ++row, out += outStride, in += inStride) {
         for (int col = left; col < right; ++col) {
             switch (op) {
-                case RasterOp::SRCCOPY: out[col] = in[col]; break;
-                case RasterOp::SRCAND: out[col] &= in[col]; break;
-                case RasterOp::SRCPAINT: out[col] |= in[col]; break;
+                case RasterOp::SRCCOPY:
+                    out[col] = in[col];
+                    break;
+                case RasterOp::SRCAND:
+                    out[col] &= in[col];
+                    break;
+                case RasterOp::SRCPAINT:
+                    out[col] |= in[col];
+                    break;
             }
         }
     }
@@ -46,7 +53,7 @@ namespace {
 // One side of a convex polygon from its top corner to its bottom corner: the edges in order, each
 // covering rows [top, bottom) with x as a function of the row.
 class Chain {
-public:
+  public:
     Chain(const std::array<QPointF, 4>& corner, std::size_t first, std::size_t last, int step)
         : corner_(corner), at_(first), last_(last), step_(step) {
         Advance();
@@ -57,7 +64,7 @@ public:
         return x0_ + row * slope_;
     }
 
-private:
+  private:
     void Advance() {
         do {
             const QPointF& p = corner_[at_];

@@ -6,7 +6,7 @@ namespace platform {
 
 // The default output of SDL's audio subsystem, 48 kHz 16-bit stereo where it can.
 class SdlAudioOutput final : public AudioOutput {
-public:
+  public:
     // Sets the process's sound-server latency: call before other threads start.
     static void SetProcessDefaults();
 
@@ -17,7 +17,7 @@ public:
     void Close() override;
     AudioFormat Expected() override;
 
-private:
+  private:
     static void Callback(void* self, unsigned char* stream, int length);
 
     Fill fill_ = nullptr;

@@ -21,7 +21,9 @@ xcb_connection_t* Connection() {
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
@@ -34,8 +36,8 @@ void ChangeAtoms(QWindow* window, std::uint8_t mode, const char* property,
     std::vector<xcb_atom_t> atoms;
     for (const char* value : values) atoms.push_back(Atom(connection, value));
     xcb_change_property(connection, mode, static_cast<xcb_window_t>(window->winId()),
-                        Atom(connection, property), XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()),
-                        atoms.data());
+                        Atom(connection, property), XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
     xcb_flush(connection);
 }
 

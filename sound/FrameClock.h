@@ -43,7 +43,7 @@ class FrameClock {
     double nextStartMs_ = 0;    // where it expects the next buffer's start
     double msPerFrame_;
     double deviationMs_ = 0;  // how far callbacks usually are off the map
-    int strayRun_ = 0;  // stray callbacks in a row that agree
+    int strayRun_ = 0;        // stray callbacks in a row that agree
     double strayShiftMs_ = 0;
     int sinceStall_ = 1 << 30;  // callbacks since the last one a stall held up
 };

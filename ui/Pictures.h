@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QImage>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 // The pictures built into the program.

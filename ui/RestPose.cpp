@@ -36,7 +36,8 @@ void frmMetronom::GetSldrTop(double BPM) {
 
 void frmMetronom::GetSldrTop(const std::string& BPM) {
     // A text that holds no number fails the first comparison: nothing is changed.
-    if (const auto number = common::ReadNumber(BPM, platform::DecimalSeparator())) GetSldrTop(*number);
+    if (const auto number = common::ReadNumber(BPM, platform::DecimalSeparator()))
+        GetSldrTop(*number);
 }
 
 void frmMetronom::ApplySliderTop() { pendulum::ApplySliderTop(*this, Weight()); }
@@ -63,8 +64,8 @@ void frmMetronom::ShowSliderTop() {
 }
 
 void frmMetronom::ToggleRod() {
-    PicMet->Changed(platform::XorLine(PicMet->Image(), QPointF(PivotX, PivotY),
-                                      QPointF(TipX, TipY), PicMet->DrawWidth(), RodColor));
+    PicMet->Changed(platform::XorLine(PicMet->Image(), QPointF(PivotX, PivotY), QPointF(TipX, TipY),
+                                      PicMet->DrawWidth(), RodColor));
 }
 
 void frmMetronom::ShowAtRest() {

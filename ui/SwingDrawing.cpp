@@ -3,9 +3,9 @@
 #include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
 
+using common::WholePixel;
 using platform::BitBlt;
 using platform::RasterOp;
-using common::WholePixel;
 
 // The running weight is painted into the face with a mask; the face under it is kept in a
 // save-under buffer, so restoring it leaves no trace and the face picture is never redrawn.

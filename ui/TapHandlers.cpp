@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "common/NumberText.h"
 #include "common/ReadoutFormat.h"
 #include "platform/DecimalSeparator.h"
-#include "common/NumberText.h"
 #include "tap/Rounding.h"
 #include "tap/TapTempo.h"
 #include "ui/PushCheck.h"

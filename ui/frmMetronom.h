@@ -23,7 +23,7 @@ class PushCheck;
 class frmMetronom : public QWidget, public pendulum::PendulumState {
     Q_OBJECT
 
-public:
+  public:
     explicit frmMetronom(platform::Services& sys);
     ~frmMetronom() override;
 
@@ -88,11 +88,11 @@ public:
     // The program's folder, where the tick sounds are: set by start-up.
     std::string SoundFolder;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void SwingLoop();
     void PlayTick(double instantMs);  // the sound named in Combo1, for the beat at that instant
     // Clears and prints the read-out without refreshing it. The only writer of the read-out,

@@ -6,7 +6,8 @@ TEST(AddBackslash, EndsTheTextInExactlyOneSeparatorAndChangesTheCallersText) {
     const struct {
         const char* in;
         const char* out;
-    } rows[] = {{"", "/"}, {"/", "/"}, {"/opt/tools", "/opt/tools/"}, {"/opt/tools/", "/opt/tools/"}};
+    } rows[] = {
+        {"", "/"}, {"/", "/"}, {"/opt/tools", "/opt/tools/"}, {"/opt/tools/", "/opt/tools/"}};
     for (const auto& row : rows) {
         std::string text = row.in;
         EXPECT_EQ(AddBackslash(text), row.out);
@@ -46,10 +47,10 @@ TEST(CenterFormPlace, PutsTheCentreAt45PercentOfTheScreenHeight) {
         double W, H, w, h;
         int top, left;
     } rows[] = {
-        {15360, 11520, 4710, 7995, 1187, 5325},  // 1024 x 768
-        {9600, 7200, 4710, 7995, 0, 2445},       // 640 x 480: would be -757
-        {4000, 11520, 4710, 7995, 1187, 0},      // narrower than the window
-        {28800, 16200, 4710, 7995, 3293, 12045}, // 1920 x 1080
+        {15360, 11520, 4710, 7995, 1187, 5325},   // 1024 x 768
+        {9600, 7200, 4710, 7995, 0, 2445},        // 640 x 480: would be -757
+        {4000, 11520, 4710, 7995, 1187, 0},       // narrower than the window
+        {28800, 16200, 4710, 7995, 3293, 12045},  // 1920 x 1080
     };
     for (const auto& row : rows) {
         const FormPlace place = CenterFormPlace(row.W, row.H, row.w, row.h);

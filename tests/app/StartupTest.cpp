@@ -26,12 +26,13 @@ TEST(Environment, ValuesAfterStartUp) {
     }
     EXPECT_EQ(WinIni, WinDir + "Win.ini");
     // No long form of ".../app_test.exe" exists, so the path is re-cased and ends in ".ini".
-    EXPECT_EQ(IniFile, LongPathName(AppPath + "app_test.exe").substr(0, IniFile.size() - 3) + "ini");
+    EXPECT_EQ(IniFile,
+              LongPathName(AppPath + "app_test.exe").substr(0, IniFile.size() - 3) + "ini");
     EXPECT_TRUE(IniFile.ends_with("/App_Test.ini")) << IniFile;
 }
 
 class SoundList : public ::testing::Test {
-protected:
+  protected:
     QStringList Fill(const QTemporaryDir& folder) {
         AppPath = folder.path().toStdString() + "/";
         frmMetronom window(sys);
@@ -47,7 +48,8 @@ protected:
 
 TEST_F(SoundList, HoldsTheWaveFilesOfTheProgramFolderByName) {
     QTemporaryDir folder;
-    for (const char* name : {"Klack.wav", "beep.WAV", "Holz.wav", "a.b.wav", ".hidden.wav", "x.txt"}) {
+    for (const char* name :
+         {"Klack.wav", "beep.WAV", "Holz.wav", "a.b.wav", ".hidden.wav", "x.txt"}) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }

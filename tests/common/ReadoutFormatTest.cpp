@@ -7,9 +7,9 @@ TEST(ReadoutFormat, Format000RoundsHalvesAwayFromZeroWithThreeDigits) {
     const struct {
         double value;
         const char* text;
-    } rows[] = {{0, "000"},       {120.0246, "120"}, {21.9484, "022"}, {274.93, "275"},
-                {120.5, "121"},   {119.5, "120"},    {-0.4, "000"},    {-5, "-005"},
-                {-2.5, "-003"},   {999.5, "1000"},   {123456.4, "123456"}};
+    } rows[] = {{0, "000"},     {120.0246, "120"}, {21.9484, "022"},    {274.93, "275"},
+                {120.5, "121"}, {119.5, "120"},    {-0.4, "000"},       {-5, "-005"},
+                {-2.5, "-003"}, {999.5, "1000"},   {123456.4, "123456"}};
     for (const auto& row : rows) EXPECT_EQ(common::Format000(row.value), row.text) << row.value;
 }
 
@@ -26,7 +26,8 @@ TEST(TempoScale, EveryWholeTempoGivesATopWhoseReadoutShowsItAgain) {
         ASSERT_TRUE(top.has_value()) << n;
         EXPECT_GE(*top, 24);
         EXPECT_LE(*top, 300);
-        EXPECT_EQ(common::Format000(-0.05 + *top * 0.9166), std::to_string(n).insert(0, n < 100 ? "0" : ""))
+        EXPECT_EQ(common::Format000(-0.05 + *top * 0.9166),
+                  std::to_string(n).insert(0, n < 100 ? "0" : ""))
             << n;
     }
 }

@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
              // The phase jumped over the vertical during a long pump.
              Then({kStart.begin(), kStart.end() - 1}, {{-0.6, {620, 620}, 609 - 0.6 * 600 / 0.8}}),
              620 - 0.6 * 600 / 0.8},
-        Case{"the_loop_may_start_anywhere_on_the_clock", 4294967000.0,
+        Case{"the_loop_may_start_anywhere_on_the_clock",
+             4294967000.0,
              {{0.0, {4294967000.0, 4294967000.0}, std::nullopt},
               {0.5, {4294967001.0, 4294967001.0}, std::nullopt},
               {0.2, {4294967010.0}, std::nullopt},

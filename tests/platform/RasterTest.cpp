@@ -13,7 +13,8 @@ QImage Noise(int w, int h, quint32 seed) {
     QImage image(w, h, QImage::Format_RGB32);
     QRandomGenerator random(seed);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image.setPixel(x, y, 0xFF000000u | (random.generate() & 0xFFFFFF));
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, 0xFF000000u | (random.generate() & 0xFFFFFF));
     return image;
 }
 
@@ -32,8 +33,8 @@ TEST(XorLine, AnUprightRodCoversFiveColumnsFromTipToPivot) {
 
 TEST(XorLine, DrawingTwiceRestoresEveryPixelAtAnyAngle) {
     const QImage original = Noise(308, 508, 7);
-    const QPointF tips[] = {{10.82, 53.4}, {297.18, 53.4}, {154, 20}, {100.5, 30.25},
-                            {153.999, 20.001}, {-20, 400}, {400, -40}};
+    const QPointF tips[] = {{10.82, 53.4},     {297.18, 53.4}, {154, 20}, {100.5, 30.25},
+                            {153.999, 20.001}, {-20, 400},     {400, -40}};
     for (const QPointF& tip : tips) {
         QImage image = original;
         platform::XorLine(image, QPointF(154, 350), tip, 5, 0x787878);

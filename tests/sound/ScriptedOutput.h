@@ -7,8 +7,8 @@
 
 // An output device on a scripted clock: its sample clock runs `ppm` parts per million fast
 // (negative: slow) against the program's clock, and each callback wakes up `jitterMs` early or
-// late at random, in bursts of two callbacks back to back, now and then one callback very late, held up once by a stall, or
-// shifted once for good.
+// late at random, in bursts of two callbacks back to back, now and then one callback very late,
+// held up once by a stall, or shifted once for good.
 struct ScriptedOutput {
     double framesPerSecond = 48000;
     int bufferFrames = 320;
@@ -31,7 +31,8 @@ struct ScriptedOutput {
 
     // The program-clock instant at which frame `frame` is truly played.
     double TrueTimeOfFrame(double frame) const {
-        const bool shifted = shiftFromBuffer >= 0 && frame >= static_cast<double>(shiftFromBuffer * bufferFrames);
+        const bool shifted =
+            shiftFromBuffer >= 0 && frame >= static_cast<double>(shiftFromBuffer * bufferFrames);
         return startMs + frame * 1000.0 / (framesPerSecond * (1 + ppm * 1e-6)) +
                (shifted ? shiftMs : 0);
     }
@@ -44,8 +45,9 @@ struct ScriptedOutput {
         if (callbackMoveFromBuffer >= 0 && buffer >= callbackMoveFromBuffer) late += callbackMoveMs;
         const double when = TrueTimeOfFrame(static_cast<double>(buffer) * bufferFrames) + late;
         if (stallFromBuffer < 0 || buffer < stallFromBuffer) return when;
-        const double caughtUp = TrueTimeOfFrame(static_cast<double>(stallFromBuffer) * bufferFrames) +
-                                stallMs + static_cast<double>(buffer - stallFromBuffer) * 0.02;
+        const double caughtUp =
+            TrueTimeOfFrame(static_cast<double>(stallFromBuffer) * bufferFrames) + stallMs +
+            static_cast<double>(buffer - stallFromBuffer) * 0.02;
         return std::max(when, caughtUp);
     }
 };

@@ -5,15 +5,15 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +29,9 @@ using namespace std::chrono_literals;
 
 double Now() { return platform::MonotonicMs(); }
 
-std::unique_ptr<platform::AudioOutput> Sdl() { return std::make_unique<platform::SdlAudioOutput>(); }
+std::unique_ptr<platform::AudioOutput> Sdl() {
+    return std::make_unique<platform::SdlAudioOutput>();
+}
 
 // Waits for `done` to hold, for at most `seconds`.
 template <typename Done>

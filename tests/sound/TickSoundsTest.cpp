@@ -59,7 +59,9 @@ TEST(TickStreamTest, StreamsHoldEachTickAtItsOnset) {
     const std::vector<double> half = synth::RenderStream(voice, 48000, {100.0 + 0.5 / 48}, 48000);
     EXPECT_EQ(half[4800], 0.0);
     for (std::size_t k = 0; k + 1 < alone.size(); ++k)
-        ASSERT_NEAR(half[4801 + k], scale * synth::VoiceAt(voice, (static_cast<double>(k) + 0.5) / 48), 1e-9) << k;
+        ASSERT_NEAR(half[4801 + k],
+                    scale * synth::VoiceAt(voice, (static_cast<double>(k) + 0.5) / 48), 1e-9)
+            << k;
 }
 
 }  // namespace

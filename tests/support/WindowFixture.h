@@ -14,7 +14,7 @@
 
 // A started window on scripted services, with a program folder that holds the named sounds.
 class WindowFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         AppPath = QDir(folder.path()).absolutePath().toStdString() + "/";

@@ -151,7 +151,8 @@ TEST_F(SwingLoop, ASlowRepaintDoesNotMoveTheTicksInstant) {
     const auto heard = sys.Heard();
     ASSERT_EQ(heard.size(), 12u);
     for (std::size_t i = 1; i < heard.size(); ++i)
-        EXPECT_NEAR(heard[i].instantMs - heard[0].instantMs, static_cast<double>(i) * kBeatMs, 1e-3) << i;
+        EXPECT_NEAR(heard[i].instantMs - heard[0].instantMs, static_cast<double>(i) * kBeatMs, 1e-3)
+            << i;
 }
 
 TEST_F(SwingLoop, TheOutputRunsOnlyWhileThePendulumSwings) {

@@ -17,7 +17,8 @@ std::size_t FramesOf(const Voice& voice, int rate) {
 double ScaleOf(const Voice& voice, int rate) {
     double loudest = 0;
     for (std::size_t n = 0; n < FramesOf(voice, rate); ++n)
-        loudest = std::max(loudest, std::abs(VoiceAt(voice, static_cast<double>(n) * 1000.0 / rate)));
+        loudest =
+            std::max(loudest, std::abs(VoiceAt(voice, static_cast<double>(n) * 1000.0 / rate)));
     return voice.peak / loudest;
 }
 }  // namespace
@@ -77,7 +78,8 @@ double VoiceAt(const Voice& voice, double tMs) {
 std::vector<double> Render(const Voice& voice, int rate) {
     const double scale = ScaleOf(voice, rate);
     std::vector<double> out(FramesOf(voice, rate));
-    for (std::size_t n = 0; n < out.size(); ++n) out[n] = scale * VoiceAt(voice, static_cast<double>(n) * 1000.0 / rate);
+    for (std::size_t n = 0; n < out.size(); ++n)
+        out[n] = scale * VoiceAt(voice, static_cast<double>(n) * 1000.0 / rate);
     return out;
 }
 
