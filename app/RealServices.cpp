@@ -12,6 +12,7 @@
 #include "platform/MonotonicClock.h"
 #include "platform/SdlAudioOutput.h"
 #include "platform/SingleInstance.h"
+#include "platform/ThreadPriority.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ RealServices::RealServices() : player_(ProcessOutput()) {
     // The beat loop sleeps to millisecond boundaries; a timer slack of 20 us (the default is 50)
     // keeps every wake-up close to its boundary.
     prctl(PR_SET_TIMERSLACK, 20'000UL, 0, 0, 0);
+    // The window's thread runs the beat loop, which hands the ticks over.
+    platform::RaiseThreadPriority();
 }
 
 std::uint32_t RealServices::timeGetTime() {

@@ -9,6 +9,7 @@
 
 #include "platform/DecodeForOutput.h"
 #include "platform/MonotonicClock.h"
+#include "platform/ThreadPriority.h"
 #include "sound/TickMixer.h"
 #include "sound/UnwrapInstant.h"
 
@@ -19,10 +20,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Time for the player's thread to load a tick and for the callbacks' own jitter, on top of
-// the output's buffer: a tick handed over this much early is in hand before its buffer is
-// filled.
-constexpr double kLoadMarginMs = 30.0;
+// Time for the player's thread to load a tick, for the callbacks' own jitter and for the beat
+// loop or this thread being held up by other busy processes, on top of the output's buffer: a
+// tick handed over this much early is in hand before its buffer is filled. (At 30 ms, a machine
+// busy compiling made one tick of a minute late.)
+constexpr double kLoadMarginMs = 80.0;
 // The frame clock follows the callbacks slowly, so their jitter moves it by microseconds. With
 // a few dozen callbacks a second, replaying recorded callback times through it put ticks
 // closest to a straight line at about 0.01 Hz.
@@ -100,6 +102,7 @@ struct TickPlayer::State {
     }
 
     void Run() {
+        platform::RaiseThreadPriority();
         std::unique_lock<std::mutex> held(lock);
         while (!quit) {
             const bool isOpen = open.load();

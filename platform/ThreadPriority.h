@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+// Asks for a raised scheduling priority (nice -10) for the calling thread, which threads it
+// starts afterwards inherit: where the system grants it, other busy processes cannot hold the
+// beat loop or the tick loading up for long. Not granted, the thread runs as it was.
+void RaiseThreadPriority();
+
+}  // namespace platform
