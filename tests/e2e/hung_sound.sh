@@ -17,11 +17,9 @@ pids+=("$server")
 server_up() { pactl info >/dev/null 2>&1; }
 wait_for server_up
 
+audio_driver=pulseaudio
 start_on_pulse() {
-  QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=pulseaudio XDG_RUNTIME_DIR=$work/runtime HOME=$work/home \
-    "$program" >>"$work/program.log" 2>&1 &
-  program_pid=$!
-  pids+=("$program_pid")
+  start_program
   wait_for_window
 }
 streams() { pactl list short sink-inputs 2>/dev/null | wc -l; }

@@ -51,10 +51,11 @@ start_session() {
   mkdir -m 700 "$work/runtime" "$work/home"
 }
 
-# Starts the program in the background, on X11 whatever the caller's Qt platform is; its process
+# Starts the program in the background, on X11 whatever the caller's Qt platform is, with the
+# sound output $audio_driver names (SDL's silent one unless set); its process
 # id in $program_pid.
 start_program() {
-  QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work/runtime HOME=$work/home \
+  QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=${audio_driver:-dummy} XDG_RUNTIME_DIR=$work/runtime HOME=$work/home \
     "$program" >>"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
