@@ -9,15 +9,15 @@ namespace pendulum {
 void LayOut(PendulumState& p, double faceWidth, WeightSize weight) {
     p.RodColor = 0x787878;
     p.PivotX = faceWidth / 2.0;
-    p.PivotY = 350;
+    p.PivotY = kPivotY;
     p.TipX = p.PivotX;
-    p.TipY = 20;
+    p.TipY = kRestTipY;
     p.RodLength = p.PivotY - p.TipY;
     p.PhaseFactor = 36;
     p.MaxAngle = common::Pi / 7;
     p.TipSwing = std::sin(p.MaxAngle) * p.RodLength;
     p.SliderLeft = p.PivotX - weight.width / 2.0;
-    p.SliderTop = 131;
+    p.SliderTop = kStartTop;
     p.BpmPerPixel = 0.9166;
     p.BpmOffset = -0.05;
     ApplySliderTop(p, weight);
@@ -33,7 +33,7 @@ double ShownBpm(const PendulumState& p) { return p.BpmOffset + p.SliderTop * p.B
 
 void RestPose(PendulumState& p, WeightSize weight) {
     p.TipX = p.PivotX;
-    p.TipY = 20;
+    p.TipY = kRestTipY;
     p.SliderLeft = p.PivotX - weight.width / 2.0;
     p.SliderTop = p.PivotY - p.SliderRadius - weight.height / 2.0;
 }

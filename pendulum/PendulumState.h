@@ -24,6 +24,11 @@ struct PendulumState {
     std::int32_t LastTapTick = 0;
 };
 
+// Where the rod stands at rest, and the weight's top at start-up (120 on the read-out).
+inline constexpr double kPivotY = 350;
+inline constexpr double kRestTipY = 20;
+inline constexpr double kStartTop = 131;
+
 // The size of the weight control, which places the weight on the rod.
 struct WeightSize {
     double width;
@@ -31,7 +36,7 @@ struct WeightSize {
 };
 
 // Lays the pendulum out on a face `faceWidth` wide: the rod upright from its pivot, the weight at
-// the start-up top of 131 (120 on the read-out), the scales and the phase rate.
+// the start-up top, the scales and the phase rate.
 void LayOut(PendulumState& p, double faceWidth, WeightSize weight);
 
 // What follows from SliderTop: the radius and sideways reach of the weight's swing, and the

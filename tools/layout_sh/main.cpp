@@ -1,8 +1,10 @@
 // Writes the window's layout as shell variables into the file given. For each control on the
 // face: <name>_X, <name>_Y, <name>_WIDTH, <name>_HEIGHT and the middle, <name>_MIDDLE_X and
-// <name>_MIDDLE_Y, where a click lands on it; and CLIENT_WIDTH, CLIENT_HEIGHT.
+// <name>_MIDDLE_Y, where a click lands on it; CLIENT_WIDTH, CLIENT_HEIGHT; and START_TOP, the
+// weight's top at start-up.
 #include <cstdio>
 
+#include "pendulum/PendulumState.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -34,7 +36,9 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    std::fprintf(out, "# Written by the build from ui/Layout.h: the window's layout in pixels.\n");
+    std::fprintf(out,
+                 "# Written by the build from ui/Layout.h and the pendulum: the window's layout in "
+                 "pixels.\n");
     std::fprintf(out, "CLIENT_WIDTH=%d\nCLIENT_HEIGHT=%d\n", layout::kClientSize.width,
                  layout::kClientSize.height);
     for (const auto& [name, r] : kOnFace) {
@@ -43,5 +47,6 @@ int main(int argc, char** argv) {
         std::fprintf(out, "%s_MIDDLE_X=%d\n%s_MIDDLE_Y=%d\n", name, r.x + r.width / 2, name,
                      r.y + r.height / 2);
     }
+    std::fprintf(out, "START_TOP=%d\n", static_cast<int>(pendulum::kStartTop));
     return std::fclose(out) == 0 ? 0 : 1;
 }
