@@ -9,8 +9,14 @@ cmake=${CMAKE:-cmake} cpack=${CPACK:-cpack}
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruravove-install.XXXXXX")
 pids=()
 
+# shellcheck source=../../scripts/lib/xsession.sh
+source "$source/scripts/lib/xsession.sh"
+# shellcheck source=/dev/null
+source "$build/layout.sh"
+
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  xsession_stop
   wait
   rm -rf "$work"
 }
@@ -96,27 +102,6 @@ write_marked_wav() {
   } >"$1"
 }
 
-# An X server of our own; the numbers start high to stay clear of displays others fix.
-start_display() {
-  local n pid
-  for n in $(seq 170 199); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    : >"$work/display"
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 3>"$work/display" \
-      2>>"$work/xvfb.log" &
-    pid=$!
-    while [ ! -s "$work/display" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
-    if [ -s "$work/display" ]; then
-      pids+=("$pid")
-      export DISPLAY=":$n"
-      return
-    fi
-    wait "$pid" || true
-  done
-  cat "$work/xvfb.log"
-  fail "no X display could be started"
-}
-
 wait_for_window() {
   local _ window
   for _ in $(seq 200); do
@@ -140,7 +125,7 @@ check_start() {
   install_into "$prefix"
   local folder=$prefix/lib/ruravove
   write_marked_wav "$folder/Zzz.wav"
-  start_display
+  xsession_start || fail "no X display could be started"
   mkdir -m 700 "$work/runtime"
   (
     cd /
@@ -157,9 +142,9 @@ check_start() {
   # go to the sound box's text field and to START, in the window's own pixels.
   local downs=() _
   for _ in "$folder"/*; do downs+=(Down); done
-  xdotool mousemove --window "$window" 240 17 click 1
+  xdotool mousemove --window "$window" "$Combo1_MIDDLE_X" "$Combo1_MIDDLE_Y" click 1
   xdotool key --delay 50 "${downs[@]}"
-  xdotool mousemove --window "$window" 106 436 click 1
+  xdotool mousemove --window "$window" "$Check1_MIDDLE_X" "$Check1_MIDDLE_Y" click 1
 
   local mark _
   mark=$(printf '90%.0s' $(seq 500))
