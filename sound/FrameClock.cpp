@@ -33,9 +33,12 @@ constexpr int kStepCallbacks = 8;
 constexpr double kStallMs = 1.0;
 constexpr int kStallCallbacks = 64;  // how long after a stall a move is looked for
 // A sound that ran dry moves by a good part of a buffer; callbacks that settle a fraction of a
-// millisecond off after a stall on a busy machine, with buffers of tens of milliseconds, are a
-// changed wake-up pattern, left to the loop.
+// millisecond off after a stall on a busy machine are a changed wake-up pattern, left to the loop.
 constexpr double kSmallestMoveOfABuffer = 0.02;
+// With buffers this long the server's requests shift by parts of a buffer, on a busy machine,
+// while the sound plays on unmoved (seen: 11 ms at a time, with 20 ms buffers); and its queue,
+// as long, seldom runs dry. So callbacks tell nothing of a move, and the loop alone follows.
+constexpr double kLongestBufferThatShowsMovesMs = 10.0;
 }  // namespace
 
 FrameClock::FrameClock(double framesPerSecond, double bandwidthHz)
@@ -63,7 +66,9 @@ bool FrameClock::StrayRunEnds(double error, double limit) {
     strayShiftMs_ += (error - strayShiftMs_) / strayRun_;  // mean error of the run
     if (strayRun_ < kStepCallbacks || sinceStall_ > kStallCallbacks) return false;
     strayRun_ = 0;
-    return std::abs(strayShiftMs_) >= kSmallestMoveOfABuffer * bufferFrames_ * msPerFrame_;
+    const double bufferMs = bufferFrames_ * msPerFrame_;
+    return bufferMs < kLongestBufferThatShowsMovesMs &&
+           std::abs(strayShiftMs_) >= kSmallestMoveOfABuffer * bufferMs;
 }
 
 double FrameClock::Bandwidth() const {

@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         Conditions{"small buffers, held up 12 ms, then 4 ms later for good", 20, 0.05, false, 0,
                    4.3, 120, 12.0},
         Conditions{"large buffers, held up 8 ms, then the callbacks alone 0.2 ms later", 0, 0.05,
-                   false, 0, 0, 960, 8.0, 0.2}),
+                   false, 0, 0, 960, 8.0, 0.2},
+        Conditions{"large buffers, held up 8 ms, then the callbacks alone 11 ms later", 0, 0.05,
+                   false, 0, 0, 960, 8.0, 11.0}),
     [](const auto& row) { return CaseName(row.param.what); });
 
 }  // namespace
