@@ -38,6 +38,14 @@ int ServerLatencyMs() {
     return ms > 0 ? ms : kServerLatencyMs;
 }
 
+int LatencyFrames(int framesPerSecond) {
+    return static_cast<int>(static_cast<long>(framesPerSecond) * ServerLatencyMs() / 1000);
+}
+
+double SoundDelayMs(int framesPerSecond, int bufferFrames) {
+    return 1000.0 * (LatencyFrames(framesPerSecond) - bufferFrames) / framesPerSecond;
+}
+
 // The server asks for a quarter of its latency at a time. A buffer of exactly that size is
 // filled once per request, always at the same depth of the server's queue, so each callback
 // keeps a fixed relation to the sound: its first frame sounds after the three quarters still
@@ -51,9 +59,8 @@ AudioFormat Planned(int framesPerSecond) {
         format.bufferFrames = kOtherBufferFrames;
         return format;
     }
-    const int latencyFrames = framesPerSecond / 1000 * ServerLatencyMs();
-    format.bufferFrames = std::clamp(latencyFrames / 4, 16, 8192);
-    format.soundDelayMs = 1000.0 * (latencyFrames - format.bufferFrames) / framesPerSecond;
+    format.bufferFrames = std::clamp(LatencyFrames(framesPerSecond) / 4, 16, 8192);
+    format.soundDelayMs = SoundDelayMs(framesPerSecond, format.bufferFrames);
     return format;
 }
 
@@ -113,6 +120,7 @@ std::optional<AudioFormat> SdlAudioOutput::Open(Fill fill, void* context) {
     format_.sampleFormat = got.format;
     format_.silence = got.silence;
     format_.bufferFrames = got.samples;
+    if (OnPulseAudio()) format_.soundDelayMs = SoundDelayMs(got.freq, got.samples);
     return format_;
 }
 
