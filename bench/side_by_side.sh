@@ -54,7 +54,7 @@ keys = [("client_cpu_percent", "process CPU while swinging, % of one core"),
 def cell(values):
     if not values: return "-"
     lo, hi = min(values), max(values)
-    return f"{lo:.3f}" if lo == hi else f"{lo:.3f}-{hi:.3f}"
+    return f"{lo:.4g}" if lo == hi else f"{lo:.4g} to {hi:.4g}"
 print("| what | load | this program | gtick | ratio of medians |")
 print("|---|---|---|---|---|")
 for key, label in keys:
