@@ -259,7 +259,9 @@ TEST_F(SwingLoop, EachPassRepaintsTheFaceOnceAndTheControlsOnItNot) {
     });
     EXPECT_EQ(to[0] - from[0], 20);
     EXPECT_EQ(to[1] - from[1], 0);  // the rod runs under the pivot, but it does not change
-    EXPECT_EQ(to[2] - from[2], 0);
+    // The read-out changed once, to 000 in the first quiet pass; it is shown at the next screen
+    // refresh, which on a slow machine may fall among these passes, and not again.
+    EXPECT_LE(to[2] - from[2], 1);
 }
 
 // A pump that holds the loop across crossings: beats inside the gap are not played, and a
