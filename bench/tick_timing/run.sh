@@ -92,9 +92,9 @@ fi
 
 if [[ $mode == program ]]; then
     if [[ -n ${TOP:-} ]]; then
-        # Drag the weight from the start-up top of 131 to TOP, four pixels per move, gripped
-        # at the middle of its picture.
-        x=$PicSlider_MIDDLE_X y=$((131 + PicSlider_HEIGHT / 2)) to=$((y + TOP - 131))
+        # Drag the weight from the start-up top to TOP, four pixels per move, gripped at the
+        # middle of its picture.
+        x=$PicSlider_MIDDLE_X y=$((START_TOP + PicSlider_HEIGHT / 2)) to=$((y + TOP - START_TOP))
         xdotool mousemove --window "$window" "$x" $y mousedown 1
         while ((y != to)); do
             ((y += to > y ? (to - y < 4 ? to - y : 4) : (y - to < 4 ? to - y : -4)))
