@@ -8,8 +8,8 @@
 
 namespace platform {
 
-double FramePeriodMs() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+double FramePeriodMs(const QScreen* screen) {
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     const double hz = screen != nullptr ? screen->refreshRate() : 0;
     return 1000.0 / (hz >= 1 ? hz : 60);
 }

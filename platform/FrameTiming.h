@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+class QScreen;
+
 namespace platform {
 
-// One refresh of the primary screen in ms; 60 Hz when the screen does not say.
-double FramePeriodMs();
+// One refresh of `screen` (the primary screen when none) in ms; 60 Hz when it does not say.
+double FramePeriodMs(const QScreen* screen = nullptr);
 
 // Sleeps until the monotonic clock reaches `ns`.
 void SleepUntilNs(std::int64_t ns);

@@ -3,9 +3,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 
+#include "platform/FrameTiming.h"
 #include "platform/Raster.h"
 #include "ui/Bevel.h"
 
@@ -57,7 +57,7 @@ void PictureBox::ShowDirty() {
     for (const QObject* child : children()) {
         const auto* control = qobject_cast<const QWidget*>(child);
         if (control != nullptr && control->isVisible() &&
-            control->testAttribute(Qt::WA_OpaquePaintEvent))
+            control->testAttribute(Qt::WA_OpaquePaintEvent) && area.intersects(control->geometry()))
             area -= control->geometry();
     }
     update(area);
@@ -82,8 +82,7 @@ void PictureBox::Changed(const QRegion& area) {
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     sincePaint_.start();
-    const double hz = screen() ? screen()->refreshRate() : 0;
-    frameNs_ = static_cast<qint64>(1e9 / (hz > 0 ? hz : 60));
+    frameNs_ = static_cast<qint64>(platform::FramePeriodMs(screen()) * 1e6);
     QPainter painter(this);
     if (sunken_) {
         const QPalette& colors = palette();
