@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <limits>
 
 namespace sound {
 
@@ -10,14 +10,23 @@ namespace {
 // A callback further off the map than this is no jitter: the stream stalled or the
 // machine slept, so the map starts again from that reading.
 constexpr double kRestartMs = 100.0;
-// After a (re)start the loop follows quickly, then narrows towards its final bandwidth: the
-// first ticks are already in place, and later ones keep the jitter out.
-constexpr double kLockingBandwidthHz = 1.0;
-constexpr double kNarrowingMs = 3000.0;
-// A callback far later or earlier than the callbacks usually are (a thread woken late, the
-// burst that catches up after it) is left out of the loop altogether: with small buffers a
-// stall of a few milliseconds spans several callbacks, and letting them in, even clamped,
-// pulls the frame length off and the map with it for many seconds.
+// The map is fitted along the earliest callback of each group of this length, over the points
+// of the last minute. Right after a (re)start the groups are shorter, a quarter of the time
+// since, so the first ticks already have a map.
+constexpr double kGroupMs = 1000.0;
+constexpr double kWindowMs = 60000.0;
+// Over a shorter span the points' own spread would tilt the line more than any sound card's
+// clock is off, so the frame keeps its length until then.
+constexpr double kSlopeSpanMs = 3000.0;
+// Points further above the line along the earliest than this were held up all group long (on
+// a busy machine the server passes requests on 2 to 15 ms late for seconds); the line is
+// fitted through the rest.
+constexpr double kBandMs = 0.3;
+// A callback that follows the one before it within half a buffer fills ahead, in a burst (the
+// output asked for several buffers at once, or catches up after a stall): its reading tells
+// nothing of when its frames sound.
+constexpr double kBurstGapOfABuffer = 0.5;
+// A callback far later or earlier than the callbacks usually are is a stray.
 constexpr double kOutlierDeviations = 3.0;
 constexpr double kDeviationSmoothing = 0.01;
 constexpr double kStartDeviationMs = 2.0;
@@ -28,29 +37,32 @@ constexpr double kStartDeviationMs = 2.0;
 // buffer at a time, so their errors do not agree.
 constexpr int kStepCallbacks = 8;
 // Only a stall makes the server run dry. Without one, callbacks that settle a little off the
-// map (their pattern changed by a tenth of a millisecond, as happens) are no move of the sound,
-// and the loop alone follows them.
+// map (their pattern changed by a tenth of a millisecond, as happens) are no move of the sound.
 constexpr double kStallMs = 1.0;
 constexpr int kStallCallbacks = 64;  // how long after a stall a move is looked for
 // A sound that ran dry moves by a good part of a buffer; callbacks that settle a fraction of a
-// millisecond off after a stall on a busy machine are a changed wake-up pattern, left to the loop.
+// millisecond off after a stall on a busy machine are a changed wake-up pattern.
 constexpr double kSmallestMoveOfABuffer = 0.02;
 // With buffers this long the server's requests shift by parts of a buffer, on a busy machine,
 // while the sound plays on unmoved (seen: 11 ms at a time, with 20 ms buffers); and its queue,
-// as long, seldom runs dry. So callbacks tell nothing of a move, and the loop alone follows.
+// as long, seldom runs dry. So callbacks tell nothing of a move.
 constexpr double kLongestBufferThatShowsMovesMs = 10.0;
 }  // namespace
 
-FrameClock::FrameClock(double framesPerSecond, double bandwidthHz)
-    : nominalMsPerFrame_(1000.0 / framesPerSecond),
-      bandwidthHz_(bandwidthHz),
-      msPerFrame_(nominalMsPerFrame_) {}
+FrameClock::FrameClock(double framesPerSecond)
+    : nominalMsPerFrame_(1000.0 / framesPerSecond), msPerFrame_(nominalMsPerFrame_) {}
 
-void FrameClock::Restart(double nowMs) {
-    msPerFrame_ = nominalMsPerFrame_;
-    bufferStartMs_ = nowMs;
+void FrameClock::Restart(double nowMs, int frames) {
     restartFrame_ = bufferStart_;
+    restartMs_ = nowMs;
+    msPerFrame_ = nominalMsPerFrame_;
+    lineFrame_ = 0;
+    lineMs_ = nowMs;
     deviationMs_ = kStartDeviationMs;
+    count_ = 0;
+    groupHasPoint_ = false;
+    groupMs_ = 0;
+    Keep({0, 0, frames * nominalMsPerFrame_});
 }
 
 bool FrameClock::StrayRunEnds(double error, double limit) {
@@ -58,12 +70,15 @@ bool FrameClock::StrayRunEnds(double error, double limit) {
         strayRun_ = 0;
         return false;
     }
-    if (strayRun_ == 0 || std::abs(error - strayShiftMs_) > limit) {
+    if (strayRun_ == 0 || std::abs(error - strayMeanMs_) > limit) {
         strayRun_ = 0;
-        strayShiftMs_ = 0;
+        strayMeanMs_ = 0;
+        strayShiftMs_ = error;
     }
     ++strayRun_;
-    strayShiftMs_ += (error - strayShiftMs_) / strayRun_;  // mean error of the run
+    strayMeanMs_ += (error - strayMeanMs_) / strayRun_;
+    // The map runs along the earliest callbacks, so it moves by the earliest of the run.
+    strayShiftMs_ = std::min(strayShiftMs_, error);
     if (strayRun_ < kStepCallbacks || sinceStall_ > kStallCallbacks) return false;
     strayRun_ = 0;
     const double bufferMs = bufferFrames_ * msPerFrame_;
@@ -71,50 +86,117 @@ bool FrameClock::StrayRunEnds(double error, double limit) {
            std::abs(strayShiftMs_) >= kSmallestMoveOfABuffer * bufferMs;
 }
 
-double FrameClock::Bandwidth() const {
-    const double lockedMs = static_cast<double>(bufferStart_ - restartFrame_) * msPerFrame_;
-    return bandwidthHz_ + (kLockingBandwidthHz - bandwidthHz_) * std::exp(-lockedMs / kNarrowingMs);
+void FrameClock::Keep(Point earliest) {
+    if (count_ == kMostPoints) {
+        first_ = (first_ + 1) % kMostPoints;
+        --count_;
+    }
+    points_[(first_ + count_) % kMostPoints] = earliest;
+    ++count_;
+    while ((earliest.frame - PointAt(0).frame) * nominalMsPerFrame_ > kWindowMs) {
+        first_ = (first_ + 1) % kMostPoints;
+        --count_;
+    }
+    Fit();
+}
+
+// Least squares, weighted by group length, through the points within kBandMs of the line along
+// the lowest ones. Each point is its reading against its frame's nominal time; the line is
+// y = a + tilt * t, t in nominal ms from the newest point, so that a is the map there.
+void FrameClock::Fit() {
+    const double x0 = PointAt(count_ - 1).frame;
+    const auto t = [&](const Point& p) { return (p.frame - x0) * nominalMsPerFrame_; };
+    const bool tilts = -t(PointAt(0)) >= kSlopeSpanMs;
+    double tilt = msPerFrame_ / nominalMsPerFrame_ - 1;
+    double a = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto counts = [&](const Point& p) {
+            return pass == 0 || p.ms <= a + tilt * t(p) + kBandMs;
+        };
+        double w = 0, mt = 0, my = 0;
+        for (int i = 0; i < count_; ++i) {
+            const Point& p = PointAt(i);
+            if (!counts(p)) continue;
+            w += p.weight;
+            mt += p.weight * t(p);
+            my += p.weight * p.ms;
+        }
+        mt /= w;
+        my /= w;
+        double stt = 0, sty = 0;
+        for (int i = 0; i < count_; ++i) {
+            const Point& p = PointAt(i);
+            if (!counts(p)) continue;
+            stt += p.weight * (t(p) - mt) * (t(p) - mt);
+            sty += p.weight * (t(p) - mt) * (p.ms - my);
+        }
+        if (tilts && stt > 0) tilt = sty / stt;
+        a = my - tilt * mt;
+        if (pass == 0) {
+            // The first fit runs through the late points too; move it down to the lowest.
+            double lowest = std::numeric_limits<double>::infinity();
+            for (int i = 0; i < count_; ++i)
+                lowest = std::min(lowest, PointAt(i).ms - (a + tilt * t(PointAt(i))));
+            a += lowest;
+        }
+    }
+    lineFrame_ = x0;
+    lineMs_ = restartMs_ + a + x0 * nominalMsPerFrame_;
+    msPerFrame_ = nominalMsPerFrame_ * (1 + tilt);
 }
 
 void FrameClock::OnBuffer(double nowMs, int frames) {
     if (!started_) {
         started_ = true;
-        Restart(nowMs);
+        Restart(nowMs, frames);
     } else {
+        const double gapMs = nowMs - lastCallbackMs_;
+        const double bufferMs = bufferFrames_ * nominalMsPerFrame_;
         bufferStart_ += bufferFrames_;
-        const double error = nowMs - nextStartMs_;
+        const double error = nowMs - TimeOfFrame(static_cast<double>(bufferStart_));
         if (std::abs(error) > kRestartMs) {
-            Restart(nowMs);
+            Restart(nowMs, frames);
         } else {
-            // Second-order loop: the phase moves by b * error, the frame length by c * error
-            // spread over the frames of the buffer just played.
-            const double omega =
-                2.0 * std::numbers::pi * Bandwidth() * bufferFrames_ * msPerFrame_ / 1000.0;
-            const double b = std::numbers::sqrt2 * omega;
-            const double c = omega * omega;
             const double limit = kOutlierDeviations * deviationMs_;
-            const bool stray = std::abs(error) > limit;
             sinceStall_ = std::abs(error) > kStallMs ? 0 : sinceStall_ + 1;
             deviationMs_ += kDeviationSmoothing * (std::min(std::abs(error), limit) - deviationMs_);
-            bufferStartMs_ = nextStartMs_;
+            const double frame = static_cast<double>(bufferStart_ - restartFrame_);
             if (StrayRunEnds(error, limit)) {
-                bufferStartMs_ += strayShiftMs_;
-            } else if (!stray) {
-                bufferStartMs_ += b * error;
-                msPerFrame_ += c * error / bufferFrames_;
+                // The points of the old timeline go; the line moves and keeps its slope.
+                lineMs_ += strayShiftMs_;
+                count_ = 0;
+                groupHasPoint_ = false;
+                groupMs_ = 0;
+            } else if (gapMs >= kBurstGapOfABuffer * bufferMs) {
+                // Earliest against the map, not against the nominal frame length, which a
+                // sound card's own clock tilts within the group.
+                if (!groupHasPoint_ || error < groupEarliestError_) {
+                    groupEarliest_ = {frame, nowMs - restartMs_ - frame * nominalMsPerFrame_, 0};
+                    groupEarliestError_ = error;
+                }
+                groupHasPoint_ = true;
+            }
+            groupMs_ += bufferMs;
+            if (groupMs_ >= std::min(kGroupMs, frame * nominalMsPerFrame_ / 4)) {
+                if (groupHasPoint_) {
+                    groupEarliest_.weight = groupMs_;
+                    Keep(groupEarliest_);
+                }
+                groupHasPoint_ = false;
+                groupMs_ = 0;
             }
         }
     }
+    lastCallbackMs_ = nowMs;
     bufferFrames_ = frames;
-    nextStartMs_ = bufferStartMs_ + frames * msPerFrame_;
 }
 
 double FrameClock::TimeOfFrame(double frame) const {
-    return bufferStartMs_ + (frame - static_cast<double>(bufferStart_)) * msPerFrame_;
+    return lineMs_ + (frame - static_cast<double>(restartFrame_) - lineFrame_) * msPerFrame_;
 }
 
 std::int64_t FrameClock::FrameAt(double ms) const {
-    return bufferStart_ + std::llround((ms - bufferStartMs_) / msPerFrame_);
+    return restartFrame_ + std::llround(lineFrame_ + (ms - lineMs_) / msPerFrame_);
 }
 
 }  // namespace sound

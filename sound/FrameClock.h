@@ -1,16 +1,19 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace sound {
 
 // Maps the output's frame numbers to the program's millisecond clock. The audio callback
-// reports when each buffer is filled; a delay-locked loop smooths those readings, so neither
-// the callback's wake-up jitter nor a sound card clock running fast or slow shows in the map.
+// reports when each buffer is filled. A callback can come late (its thread, or the server's
+// thread that passes the request on, woken late, by a few milliseconds at a time for seconds
+// on a busy machine) but never early, so the map is the straight line along the earliest
+// callbacks of the last minute: neither wake-up delays nor a sound card clock running fast
+// or slow show in it.
 class FrameClock {
   public:
-    // `bandwidthHz` is the loop's bandwidth once it has locked on.
-    FrameClock(double framesPerSecond, double bandwidthHz);
+    explicit FrameClock(double framesPerSecond);
 
     // The buffer that starts at frame BufferStart() and holds `frames` frames is being filled
     // now, at clock reading `nowMs`.
@@ -18,32 +21,54 @@ class FrameClock {
 
     // First frame of the buffer being filled (0 for the first buffer).
     std::int64_t BufferStart() const { return bufferStart_; }
-    // Clock instant at which frame `frame` sounds on the smoothed map.
+    // Clock instant at which frame `frame` sounds on the map.
     double TimeOfFrame(double frame) const;
     // The frame that sounds at clock instant `ms`, rounded to the nearest frame.
     std::int64_t FrameAt(double ms) const;
-    // Smoothed length of one frame in milliseconds.
+    // Length of one frame in milliseconds on the map.
     double MsPerFrame() const { return msPerFrame_; }
 
   private:
-    void Restart(double nowMs);
-    double Bandwidth() const;
+    // One callback a group: the earliest, its frame counted from the (re)start and its
+    // reading, from the (re)start's, less that frame's nominal time.
+    struct Point {
+        double frame;
+        double ms;
+        double weight;  // the group's length: the longer, the surer its earliest
+    };
+    static constexpr int kMostPoints = 256;
+
+    void Restart(double nowMs, int frames);
     // Follows the run of callbacks off the map beyond `limit` that agree with each other;
     // true when it is long enough, and close enough after a stall, to show that the timeline
     // moved, by strayShiftMs_.
     bool StrayRunEnds(double error, double limit);
+    void Keep(Point earliest);
+    void Fit();
+    const Point& PointAt(int i) const { return points_[(first_ + i) % kMostPoints]; }
 
     double nominalMsPerFrame_;
-    double bandwidthHz_;
     bool started_ = false;
     std::int64_t bufferStart_ = 0;
     std::int64_t restartFrame_ = 0;
     int bufferFrames_ = 0;
-    double bufferStartMs_ = 0;  // where the map puts BufferStart()
-    double nextStartMs_ = 0;    // where it expects the next buffer's start
+    double restartMs_ = 0;
+    double lastCallbackMs_ = 0;
+    // The map: frame f sounds at lineMs_ + (f - lineFrame_) * msPerFrame_, f from the restart.
+    double lineFrame_ = 0;
+    double lineMs_ = 0;
     double msPerFrame_;
+    // Earliest callback of the group being gathered.
+    bool groupHasPoint_ = false;
+    Point groupEarliest_{};
+    double groupEarliestError_ = 0;
+    double groupMs_ = 0;
+    std::array<Point, kMostPoints> points_{};
+    int first_ = 0;
+    int count_ = 0;
     double deviationMs_ = 0;  // how far callbacks usually are off the map
     int strayRun_ = 0;        // stray callbacks in a row that agree
+    double strayMeanMs_ = 0;  // their mean error
     double strayShiftMs_ = 0;
     int sinceStall_ = 1 << 30;  // callbacks since the last one a stall held up
 };

@@ -5,9 +5,8 @@
 
 namespace sound {
 
-TickMixer::TickMixer(int frameBytes, std::uint8_t silence, double framesPerSecond,
-                     double bandwidthHz)
-    : frameBytes_(frameBytes), silence_(silence), clock_(framesPerSecond, bandwidthHz) {}
+TickMixer::TickMixer(int frameBytes, std::uint8_t silence, double framesPerSecond)
+    : frameBytes_(frameBytes), silence_(silence), clock_(framesPerSecond) {}
 
 TickMixer::~TickMixer() {
     FreeRetired();

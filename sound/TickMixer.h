@@ -22,7 +22,7 @@ struct Tick {
 // tick is freed on the program's side.
 class TickMixer {
   public:
-    TickMixer(int frameBytes, std::uint8_t silence, double framesPerSecond, double bandwidthHz);
+    TickMixer(int frameBytes, std::uint8_t silence, double framesPerSecond);
     ~TickMixer();
     TickMixer(const TickMixer&) = delete;
     TickMixer& operator=(const TickMixer&) = delete;

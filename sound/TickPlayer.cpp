@@ -25,10 +25,6 @@ using namespace std::chrono_literals;
 // tick handed over this much early is in hand before its buffer is filled. (At 30 ms, a machine
 // busy compiling made one tick of a minute late.)
 constexpr double kLoadMarginMs = 80.0;
-// The frame clock follows the callbacks slowly, so their jitter moves it by microseconds. With
-// a few dozen callbacks a second, replaying recorded callback times through it put ticks
-// closest to a straight line at about 0.01 Hz.
-constexpr double kClockBandwidthHz = 0.01;
 constexpr auto kRetryEvery = 1s;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
 
@@ -74,8 +70,8 @@ struct TickPlayer::State {
         const std::optional<platform::AudioFormat> got = output->Open(&State::Fill, this);
         if (!got) return;
         format = *got;
-        mixer = std::make_unique<TickMixer>(format.frameBytes, format.silence,
-                                            format.framesPerSecond, kClockBandwidthHz);
+        mixer =
+            std::make_unique<TickMixer>(format.frameBytes, format.silence, format.framesPerSecond);
         leadMs.store(LeadFor(format));
         output->Resume();
         open.store(true);

@@ -1,12 +1,16 @@
 // Plays a tick every INTERVAL_MS through the real TickPlayer, each with its exact instant on
 // the program's clock, and logs those instants, so that the player's placement can be measured
-// end to end without the beat loop.
+// end to end without the beat loop. With CALLBACK_LOG=FILE it also logs every audio callback's
+// clock reading and frames, for replaying through the frame map.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/MonotonicClock.h"
 #include "platform/SdlAudioOutput.h"
@@ -19,6 +23,48 @@ void SleepUntilMs(double ms) {
         std::chrono::nanoseconds(static_cast<long long>(ms * 1e6)));
     std::this_thread::sleep_until(when);
 }
+
+// Passes everything to the real output and keeps each callback's reading, in memory allocated
+// beforehand, so the audio thread still only copies.
+class LoggedOutput : public platform::AudioOutput {
+  public:
+    LoggedOutput(std::unique_ptr<platform::AudioOutput> real, std::size_t capacity)
+        : real_(std::move(real)), readings_(capacity) {}
+
+    std::optional<platform::AudioFormat> Open(Fill fill, void* context) override {
+        fill_ = fill;
+        context_ = context;
+        return real_->Open(&LoggedOutput::Logged, this);
+    }
+    void Resume() override { real_->Resume(); }
+    bool Lost() override { return real_->Lost(); }
+    void Close() override { real_->Close(); }
+    platform::AudioFormat Expected() override { return real_->Expected(); }
+
+    void Write(std::FILE* file) const {
+        const std::size_t n = std::min(count_.load(), readings_.size());
+        for (std::size_t i = 0; i < n; ++i)
+            std::fprintf(file, "%.6f %d\n", readings_[i].nowMs, readings_[i].frames);
+    }
+
+  private:
+    struct Reading {
+        double nowMs;
+        int frames;
+    };
+    static void Logged(void* self, std::uint8_t* out, int frames, double nowMs) noexcept {
+        auto* me = static_cast<LoggedOutput*>(self);
+        const std::size_t i = me->count_.fetch_add(1);
+        if (i < me->readings_.size()) me->readings_[i] = {nowMs, frames};
+        me->fill_(me->context_, out, frames, nowMs);
+    }
+
+    std::unique_ptr<platform::AudioOutput> real_;
+    std::vector<Reading> readings_;
+    std::atomic<std::size_t> count_{0};
+    Fill fill_ = nullptr;
+    void* context_ = nullptr;
+};
 
 }  // namespace
 
@@ -34,7 +80,11 @@ int main(int argc, char** argv) {
     if (log == nullptr || !(intervalMs > 0)) return 2;
 
     platform::SdlAudioOutput::SetProcessDefaults();
-    sound::TickPlayer player(std::make_unique<platform::SdlAudioOutput>());
+    const char* callbackLog = std::getenv("CALLBACK_LOG");
+    auto output = std::make_unique<LoggedOutput>(std::make_unique<platform::SdlAudioOutput>(),
+                                                 static_cast<std::size_t>((seconds + 10) * 1000));
+    LoggedOutput* logged = output.get();
+    sound::TickPlayer player(std::move(output));
     player.Start();
     const double openBy = platform::MonotonicMs() + 5000;
     while (!player.IsOpen() && platform::MonotonicMs() < openBy)
@@ -57,5 +107,11 @@ int main(int argc, char** argv) {
     SleepUntilMs(platform::MonotonicMs() + 500);
     player.Stop();
     std::fclose(log);
+    if (callbackLog != nullptr) {
+        if (std::FILE* file = std::fopen(callbackLog, "w")) {
+            logged->Write(file);
+            std::fclose(file);
+        }
+    }
     return 0;
 }

@@ -37,6 +37,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A runtime folder of our own, so runs side by side each hold the program's lock.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A server of our own, so no desktop sound and no other client takes part.
 export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
 cat > "$work/server.pa" <<PA

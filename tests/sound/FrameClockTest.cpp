@@ -10,10 +10,8 @@
 
 namespace {
 
-constexpr double kBandwidthHz = 0.02;
-
 TEST(FrameClockTest, FirstBufferStartsTheMapAtItsReading) {
-    sound::FrameClock clock(48000, kBandwidthHz);
+    sound::FrameClock clock(48000);
     clock.OnBuffer(5000.0, 320);
     EXPECT_EQ(clock.BufferStart(), 0);
     EXPECT_DOUBLE_EQ(clock.TimeOfFrame(0), 5000.0);
@@ -22,7 +20,7 @@ TEST(FrameClockTest, FirstBufferStartsTheMapAtItsReading) {
 }
 
 TEST(FrameClockTest, FrameAtRoundsToTheNearestFrame) {
-    sound::FrameClock clock(48000, kBandwidthHz);
+    sound::FrameClock clock(48000);
     clock.OnBuffer(0.0, 320);
     EXPECT_EQ(clock.FrameAt(clock.TimeOfFrame(100.49)), 100);
     EXPECT_EQ(clock.FrameAt(clock.TimeOfFrame(100.51)), 101);
@@ -30,7 +28,7 @@ TEST(FrameClockTest, FrameAtRoundsToTheNearestFrame) {
 }
 
 TEST(FrameClockTest, BuffersAdvanceByTheFramesOfTheBufferBefore) {
-    sound::FrameClock clock(48000, kBandwidthHz);
+    sound::FrameClock clock(48000);
     const int sizes[] = {320, 100, 512, 7};
     std::int64_t start = 0;
     double now = 0;
@@ -44,7 +42,7 @@ TEST(FrameClockTest, BuffersAdvanceByTheFramesOfTheBufferBefore) {
 }
 
 TEST(FrameClockTest, StartsAgainAfterAStall) {
-    sound::FrameClock clock(48000, kBandwidthHz);
+    sound::FrameClock clock(48000);
     double now = 0;
     for (int i = 0; i < 100; ++i, now += 320 / 48.0) clock.OnBuffer(now, 320);
     const double resumed = now + 500.0;
@@ -87,23 +85,29 @@ TEST_P(FrameClockFollowsTheDevice, WithinASample) {
     device.stallMs = c.stallMs;
     device.callbackMoveFromBuffer = c.callbackMoveMs != 0 ? 70 * perSecond : -1;
     device.callbackMoveMs = c.callbackMoveMs;
-    sound::FrameClock clock(device.framesPerSecond, kBandwidthHz);
+    sound::FrameClock clock(device.framesPerSecond);
 
     const std::int64_t settle = 60 * perSecond;
     double worst = 0;
+    double settling = 0;
     const std::int64_t end = c.callbackMoveMs != 0 ? 71 * perSecond : 2 * settle;
     for (std::int64_t buffer = 0; buffer < end; ++buffer) {
         clock.OnBuffer(device.CallbackTime(buffer), device.bufferFrames);
-        // After a shift, the map may take a tenth of a second to move along; a stall moves it
-        // not.
+        // After a shift, the map may take a tenth of a second to move along, to within the
+        // callbacks' jitter, and two seconds to settle; a stall moves it not.
         if (buffer < settle ||
             (buffer >= device.shiftFromBuffer && buffer < device.shiftFromBuffer + perSecond / 10))
             continue;
         const double frame = static_cast<double>(clock.BufferStart()) + c.bufferFrames / 2;
-        worst = std::max(worst, std::abs(clock.TimeOfFrame(frame) - device.TrueTimeOfFrame(frame)));
+        const double off = std::abs(clock.TimeOfFrame(frame) - device.TrueTimeOfFrame(frame));
+        if (buffer >= device.shiftFromBuffer && buffer < device.shiftFromBuffer + 2 * perSecond)
+            settling = std::max(settling, off);
+        else
+            worst = std::max(worst, off);
     }
     const double oneSampleMs = 1000.0 / device.framesPerSecond;
     EXPECT_LT(worst, oneSampleMs) << c.what;
+    EXPECT_LT(settling, c.jitterMs + oneSampleMs) << c.what;
     EXPECT_NEAR(clock.MsPerFrame() * (1 + c.ppm * 1e-6), oneSampleMs, 5e-6 * oneSampleMs) << c.what;
 }
 
@@ -111,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, FrameClockFollowsTheDevice,
     ::testing::Values(
         Conditions{"steady", 0, 0, false, 0, 0},
-        Conditions{"jittery callbacks", 0, 0.3, false, 0, 0},
+        Conditions{"jittery callbacks", 0, 0.6, false, 0, 0},
         Conditions{"fast sound card", 150, 0, false, 0, 0},
-        Conditions{"slow sound card, jittery", -150, 0.3, false, 0, 0},
+        Conditions{"slow sound card, jittery", -150, 0.6, false, 0, 0},
         Conditions{"callbacks in pairs", 40, 0.1, true, 0, 0},
         Conditions{"now and then one 4 ms late", 0, 0.05, false, 4.0, 0},
         Conditions{"ran dry once, 5 ms of silence", 20, 0.05, false, 0, 5.0},

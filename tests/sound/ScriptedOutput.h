@@ -13,8 +13,8 @@ struct ScriptedOutput {
     double framesPerSecond = 48000;
     int bufferFrames = 320;
     double ppm = 0;
-    double jitterMs = 0;
-    bool bursts = false;
+    double jitterMs = 0;     // each callback comes up to this much late, never early
+    bool bursts = false;     // the output asks for two buffers at once
     double strayLateMs = 0;  // now and then one callback this much late
     int strayEvery = 97;
     // From this buffer on the device plays every frame `shiftMs` later, as after running dry.
@@ -38,10 +38,10 @@ struct ScriptedOutput {
     }
     // When the callback for buffer number `buffer` runs.
     double CallbackTime(std::int64_t buffer) {
-        double late = std::uniform_real_distribution<double>(-jitterMs, jitterMs)(random);
+        double late = std::uniform_real_distribution<double>(0, jitterMs)(random);
         if (strayLateMs != 0 && buffer % strayEvery == 0) late += strayLateMs;
-        if (bursts)
-            late += (buffer % 2 == 0 ? 0.5 : -0.5) * 1000.0 * bufferFrames / framesPerSecond;
+        // The second buffer of a pair is filled right after the first.
+        if (bursts && buffer % 2 == 1) late -= 1000.0 * bufferFrames / framesPerSecond - 0.01;
         if (callbackMoveFromBuffer >= 0 && buffer >= callbackMoveFromBuffer) late += callbackMoveMs;
         const double when = TrueTimeOfFrame(static_cast<double>(buffer) * bufferFrames) + late;
         if (stallFromBuffer < 0 || buffer < stallFromBuffer) return when;

@@ -12,13 +12,11 @@
 
 namespace {
 
-constexpr double kBandwidthHz = 0.02;
-
 // A mono 16-bit output on a scripted clock that keeps everything the mixer played.
 class FakeOutput {
   public:
     explicit FakeOutput(ScriptedOutput device = {})
-        : device_(device), mixer_(2, 0, device.framesPerSecond, kBandwidthHz) {}
+        : device_(device), mixer_(2, 0, device.framesPerSecond) {}
 
     void RunBuffers(int count) {
         std::vector<std::uint8_t> buffer(static_cast<std::size_t>(device_.bufferFrames) * 2);
@@ -134,7 +132,7 @@ TEST(TickMixerTest, ATickHandedOverBeforeTheLastOneStartedReplacesIt) {
 }
 
 TEST(TickMixerTest, FillsSilenceWithTheOutputsSilenceValue) {
-    sound::TickMixer mixer(1, 0x80, 48000, kBandwidthHz);
+    sound::TickMixer mixer(1, 0x80, 48000);
     std::vector<std::uint8_t> buffer(64, 0x11);
     mixer.Render(buffer.data(), 64, 0.0);
     EXPECT_EQ(buffer, std::vector<std::uint8_t>(64, 0x80));
@@ -192,9 +190,9 @@ TEST_P(BeatSpacing, IntervalsAreTheBeatToTheFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, BeatSpacing,
     ::testing::Values(BeatRun{"120 BPM, ideal device", 0, 0, 499.618},
-                      BeatRun{"120 BPM, jittery fast device", 120, 0.3, 499.618},
-                      BeatRun{"275 BPM, jittery slow device", -80, 0.3, 218.18},
-                      BeatRun{"22 BPM, jittery device", 30, 0.3, 2727.0}),
+                      BeatRun{"120 BPM, jittery fast device", 120, 0.6, 499.618},
+                      BeatRun{"275 BPM, jittery slow device", -80, 0.6, 218.18},
+                      BeatRun{"22 BPM, jittery device", 30, 0.6, 2727.0}),
     [](const auto& row) { return CaseName(row.param.what); });
 
 }  // namespace
