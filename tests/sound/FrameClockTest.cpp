@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "CaseName.h"
 #include "ScriptedOutput.h"
@@ -135,5 +138,52 @@ INSTANTIATE_TEST_SUITE_P(
         Conditions{"large buffers, held up 8 ms, then the callbacks alone 11 ms later", 0, 0.05,
                    false, 0, 0, 960, 8.0, 11.0}),
     [](const auto& row) { return CaseName(row.param.what); });
+
+// Callbacks recorded through a PulseAudio null sink, whose sound runs on the program's own
+// clock: a straight line at the nominal frame length. On a busy machine the server passes its
+// requests on late, by 2 to 15 ms, now and then or for seconds at a time.
+class FrameClockOnRecordedCallbacks : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FrameClockOnRecordedCallbacks, StaysWithinATenthOfAMillisecondOfALine) {
+    std::ifstream recording(std::string(CALLBACKS_DIR "/") + GetParam() + ".txt");
+    ASSERT_TRUE(recording) << GetParam();
+    recording.ignore(1000, '\n');
+    sound::FrameClock clock(48000);
+    std::vector<double> at, off;
+    long long us = 0;
+    int frames = 0;
+    while (recording >> us >> frames) {
+        const double ms = static_cast<double>(us) / 1000;
+        clock.OnBuffer(ms, frames);
+        // The minute a benchmark records, from 14 s after the output opened.
+        if (ms < 14000 || ms > 74000) continue;
+        const double frame = static_cast<double>(clock.BufferStart());
+        at.push_back(ms);
+        off.push_back(clock.TimeOfFrame(frame) - frame / 48.0);
+    }
+    ASSERT_GT(at.size(), 2000u) << GetParam();
+    const double n = static_cast<double>(at.size());
+    double mt = 0, mo = 0;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        mt += at[i] / n;
+        mo += off[i] / n;
+    }
+    double stt = 0, sto = 0;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        stt += (at[i] - mt) * (at[i] - mt);
+        sto += (at[i] - mt) * (off[i] - mo);
+    }
+    const double tilt = sto / stt;
+    double worst = 0;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        worst = std::max(worst, std::abs(off[i] - mo - tilt * (at[i] - mt)));
+    EXPECT_LT(worst, 0.1) << GetParam();
+    EXPECT_LT(std::abs(tilt), 20e-6) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, FrameClockOnRecordedCallbacks,
+                         ::testing::Values("idle-player", "busy-player", "busy-program",
+                                           "busy-program-two-patterns"),
+                         [](const auto& row) { return CaseName(row.param); });
 
 }  // namespace
