@@ -27,7 +27,7 @@ one_tempo() {  # one_tempo LOAD RUN TOP BEAT_MS
     [[ $load == busy ]] && flags=(--load)
     [[ -n ${KEEP:-} ]] && keep=(KEEP="$KEEP/$load-$top-$run")
     env TOP="$top" BEAT_MS="$beat" "${keep[@]}" "$here/tick_timing/run.sh" program "$build" \
-        "$seconds" "${flags[@]}" 2>/dev/null |
+        "$seconds" "${flags[@]}" 2>"$results/$load-$top-$run.err" |
         awk -v load="$load" -v top="$top" -v run="$run" 'NF == 2 {print load, top, run, $1, $2}' \
         > "$results/$load-$top-$run"
 }
@@ -44,12 +44,14 @@ for ((run = 1; run <= runs; ++run)); do
             awk '$4 ~ /^(ticks|sd_interval_ms|max_place_deviation_ms|mean_error_percent|server_underruns)$/ {
                    printf "%s=%s ", $4, $5 } END { print "" }' "$results/$load-$top-$run" |
                 sed "s/^/$load top $top run $run: /"
+            # A run that measured nothing says why.
+            [[ -s $results/$load-$top-$run ]] || tail -5 "$results/$load-$top-$run.err"
         done
     done
 done
 
 echo
-cat "$results"/* | python3 -c '
+cat "$results"/*[0-9] | python3 -c '
 import sys
 rows = {}
 for line in sys.stdin:
