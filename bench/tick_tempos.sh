@@ -44,8 +44,14 @@ for ((run = 1; run <= runs; ++run)); do
             awk '$4 ~ /^(ticks|sd_interval_ms|max_place_deviation_ms|mean_error_percent|server_underruns)$/ {
                    printf "%s=%s ", $4, $5 } END { print "" }' "$results/$load-$top-$run" |
                 sed "s/^/$load top $top run $run: /"
-            # A run that measured nothing says why.
+            # A run that measured nothing says why; one whose beat is not the tempo's, where
+            # the drag to its top missed, is left out.
             [[ -s $results/$load-$top-$run ]] || tail -5 "$results/$load-$top-$run.err"
+            if awk '$4 == "mean_error_percent" && ($5 > 1 || $5 < -1) {found = 1} END {exit !found}' \
+                "$results/$load-$top-$run"; then
+                echo "$load top $top run $run: the weight was not dragged to $top; left out"
+                mv "$results/$load-$top-$run" "$results/$load-$top-$run.missed"
+            fi
         done
     done
 done

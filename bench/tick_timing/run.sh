@@ -98,12 +98,13 @@ if [[ $mode == program ]]; then
         # Drag the weight from the start-up top to TOP, four pixels per move, gripped at the
         # middle of its picture.
         x=$PicSlider_MIDDLE_X y=$((START_TOP + PicSlider_HEIGHT / 2)) to=$((y + TOP - START_TOP))
-        xdotool mousemove --window "$window" "$x" $y mousedown 1
+        # Pauses at the press and the release, so a busy X server has taken each.
+        xdotool mousemove --window "$window" "$x" $y mousedown 1 sleep 0.3
         while ((y != to)); do
             ((y += to > y ? (to - y < 4 ? to - y : 4) : (y - to < 4 ? to - y : -4)))
             xdotool mousemove --window "$window" "$x" $y
         done
-        xdotool mouseup 1
+        xdotool sleep 0.3 mouseup 1 sleep 0.3
     fi
     # The middle of START in window coordinates; override with START_X / START_Y.
     xdotool mousemove --window "$window" "${START_X:-$Check1_MIDDLE_X}" \
