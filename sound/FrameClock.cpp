@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <utility>
 
 namespace sound {
 
@@ -22,6 +22,10 @@ constexpr double kSlopeSpanMs = 3000.0;
 // a busy machine the server passes requests on 2 to 15 ms late for seconds); the line is
 // fitted through the rest.
 constexpr double kBandMs = 0.3;
+// The line runs along the earliest tenth of the points' weight; points more than kBelowMs
+// below it are no earlier sound but a reading from before the timeline moved.
+constexpr double kLowShare = 0.1;
+constexpr double kBelowMs = 1.0;
 // A callback that follows the one before it within half a buffer fills ahead, in a burst (the
 // output asked for several buffers at once, or catches up after a stall): its reading tells
 // nothing of when its frames sound.
@@ -52,7 +56,7 @@ constexpr double kLongestBufferThatShowsMovesMs = 10.0;
 FrameClock::FrameClock(double framesPerSecond)
     : nominalMsPerFrame_(1000.0 / framesPerSecond), msPerFrame_(nominalMsPerFrame_) {}
 
-void FrameClock::Restart(double nowMs, int frames) {
+void FrameClock::Restart(double nowMs) {
     restartFrame_ = bufferStart_;
     restartMs_ = nowMs;
     msPerFrame_ = nominalMsPerFrame_;
@@ -62,7 +66,6 @@ void FrameClock::Restart(double nowMs, int frames) {
     count_ = 0;
     groupHasPoint_ = false;
     groupMs_ = 0;
-    Keep({0, 0, frames * nominalMsPerFrame_});
 }
 
 bool FrameClock::StrayRunEnds(double error, double limit) {
@@ -100,6 +103,26 @@ void FrameClock::Keep(Point earliest) {
     Fit();
 }
 
+// The residual below which lies kLowShare of the points' weight: the first fit runs through
+// the late points too, and moves down to the earliest ones by it. A share, not the lowest
+// point, so that no single reading decides.
+double FrameClock::LowResidual(double a, double tilt) {
+    const double x0 = PointAt(count_ - 1).frame;
+    double total = 0;
+    for (int i = 0; i < count_; ++i) {
+        const Point& p = PointAt(i);
+        residuals_[i] = {p.ms - (a + tilt * (p.frame - x0) * nominalMsPerFrame_), p.weight};
+        total += p.weight;
+    }
+    std::sort(residuals_.begin(), residuals_.begin() + count_);
+    double below = 0;
+    for (int i = 0; i < count_; ++i) {
+        below += residuals_[i].second;
+        if (below >= kLowShare * total) return residuals_[i].first;
+    }
+    return residuals_[count_ - 1].first;
+}
+
 // Least squares, weighted by group length, through the points within kBandMs of the line along
 // the lowest ones. Each point is its reading against its frame's nominal time; the line is
 // y = a + tilt * t, t in nominal ms from the newest point, so that a is the map there.
@@ -111,7 +134,8 @@ void FrameClock::Fit() {
     double a = 0;
     for (int pass = 0; pass < 3; ++pass) {
         const auto counts = [&](const Point& p) {
-            return pass == 0 || p.ms <= a + tilt * t(p) + kBandMs;
+            const double residual = p.ms - (a + tilt * t(p));
+            return pass == 0 || (residual >= -kBelowMs && residual <= kBandMs);
         };
         double w = 0, mt = 0, my = 0;
         for (int i = 0; i < count_; ++i) {
@@ -132,13 +156,7 @@ void FrameClock::Fit() {
         }
         if (tilts && stt > 0) tilt = sty / stt;
         a = my - tilt * mt;
-        if (pass == 0) {
-            // The first fit runs through the late points too; move it down to the lowest.
-            double lowest = std::numeric_limits<double>::infinity();
-            for (int i = 0; i < count_; ++i)
-                lowest = std::min(lowest, PointAt(i).ms - (a + tilt * t(PointAt(i))));
-            a += lowest;
-        }
+        if (pass == 0) a += LowResidual(a, tilt);
     }
     lineFrame_ = x0;
     lineMs_ = restartMs_ + a + x0 * nominalMsPerFrame_;
@@ -148,14 +166,14 @@ void FrameClock::Fit() {
 void FrameClock::OnBuffer(double nowMs, int frames) {
     if (!started_) {
         started_ = true;
-        Restart(nowMs, frames);
+        Restart(nowMs);
     } else {
         const double gapMs = nowMs - lastCallbackMs_;
         const double bufferMs = bufferFrames_ * nominalMsPerFrame_;
         bufferStart_ += bufferFrames_;
         const double error = nowMs - TimeOfFrame(static_cast<double>(bufferStart_));
         if (std::abs(error) > kRestartMs) {
-            Restart(nowMs, frames);
+            Restart(nowMs);
         } else {
             const double limit = kOutlierDeviations * deviationMs_;
             sinceStall_ = std::abs(error) > kStallMs ? 0 : sinceStall_ + 1;

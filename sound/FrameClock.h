@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace sound {
 
@@ -38,13 +39,14 @@ class FrameClock {
     };
     static constexpr int kMostPoints = 256;
 
-    void Restart(double nowMs, int frames);
+    void Restart(double nowMs);
     // Follows the run of callbacks off the map beyond `limit` that agree with each other;
     // true when it is long enough, and close enough after a stall, to show that the timeline
     // moved, by strayShiftMs_.
     bool StrayRunEnds(double error, double limit);
     void Keep(Point earliest);
     void Fit();
+    double LowResidual(double a, double tilt);
     const Point& PointAt(int i) const { return points_[(first_ + i) % kMostPoints]; }
 
     double nominalMsPerFrame_;
@@ -64,6 +66,7 @@ class FrameClock {
     double groupEarliestError_ = 0;
     double groupMs_ = 0;
     std::array<Point, kMostPoints> points_{};
+    std::array<std::pair<double, double>, kMostPoints> residuals_{};  // Fit's: residual, weight
     int first_ = 0;
     int count_ = 0;
     double deviationMs_ = 0;  // how far callbacks usually are off the map

@@ -110,7 +110,11 @@ TEST_P(FrameClockFollowsTheDevice, WithinASample) {
     }
     const double oneSampleMs = 1000.0 / device.framesPerSecond;
     EXPECT_LT(worst, oneSampleMs) << c.what;
-    EXPECT_LT(settling, c.jitterMs + oneSampleMs) << c.what;
+    // A stall long enough to start the map again leaves it off until the callbacks after it
+    // have settled; a shorter one leaves it within the jitter.
+    if (c.stallMs < 100) {
+        EXPECT_LT(settling, c.jitterMs + oneSampleMs) << c.what;
+    }
     EXPECT_NEAR(clock.MsPerFrame() * (1 + c.ppm * 1e-6), oneSampleMs, 5e-6 * oneSampleMs) << c.what;
 }
 
@@ -131,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         Conditions{"small buffers, ran dry once", 20, 0.05, false, 0, 3.0, 120},
         Conditions{"small buffers, held up 20 ms once", 20, 0.05, false, 0, 0, 120, 20.0},
         Conditions{"held up 40 ms once", 0, 0.05, false, 0, 0, 320, 40.0},
+        Conditions{"large buffers, held up 150 ms, ran dry: 62 ms later for good", 0, 0.05, false,
+                   0, 62.0, 960, 150.0},
         Conditions{"small buffers, held up 12 ms, then 4 ms later for good", 20, 0.05, false, 0,
                    4.3, 120, 12.0},
         Conditions{"large buffers, held up 8 ms, then the callbacks alone 0.2 ms later", 0, 0.05,
