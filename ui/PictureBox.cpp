@@ -90,7 +90,7 @@ void PictureBox::Changed(const QRegion& area) {
 void PictureBox::paintEvent(QPaintEvent* event) {
     sincePaint_.start();
     frameNs_ = static_cast<qint64>(platform::FramePeriodMs(screen()) * 1e6);
-    if (event->region().contains(unpainted_)) unpainted_ = QRect();
+    if ((QRegion(unpainted_) - event->region()).isEmpty()) unpainted_ = QRect();
     QPainter painter(this);
     if (sunken_) {
         const QPalette& colors = palette();

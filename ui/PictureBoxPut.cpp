@@ -25,8 +25,10 @@ void PictureBox::SetDrawnPerFrame(bool perFrame) {
 }
 
 bool PictureBox::eventFilter(QObject*, QEvent* event) {
-    // Before Qt puts its store on the screen for the expose.
-    if (event->type() == QEvent::Expose && !unpainted_.isEmpty()) update(unpainted_);
+    // Before Qt puts its store on the screen for an expose: the first comes as an expose event,
+    // those of a window already shown as a paint event of the window.
+    const bool exposed = event->type() == QEvent::Expose || event->type() == QEvent::Paint;
+    if (exposed && !unpainted_.isEmpty()) update(unpainted_);
     return false;
 }
 

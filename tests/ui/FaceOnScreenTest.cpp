@@ -128,20 +128,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, FaceOnScreenEachPass,
                                            PutCase{"put_refused", false, 1}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(FaceOnScreen, AnExposeWhileSwingingRepaintsWhatWentPastQtAtOnce) {
+namespace {
+
+// An expose as Qt hands it to a window shown before: as a paint event of the window, and when
+// that is left unaccepted, as an expose event.
+void Expose(QWindow* native) {
+    const QRect all(QPoint(), native->size());
+    QPaintEvent paint(all);
+    paint.setAccepted(false);
+    QCoreApplication::sendEvent(native, &paint);
+    if (paint.isAccepted()) return;
+    QExposeEvent expose(all);
+    QCoreApplication::sendEvent(native, &expose);
+}
+
+}  // namespace
+
+// Now and then over several beats, through the swing's ends, where Qt repaints what lies under
+// the controls.
+TEST_F(FaceOnScreen, AnExposeRepaintsWhatWentPastQtAtOnce) {
     FaceScreen screen(window->PicMet, true);
-    bool putBefore = false, leftAfter = true;
+    int exposes = 0, putBefore = 0, leftAfter = 0;
     Run([&] {
-        if (sys.pumps < 10) return;
-        putBefore = !screen.pastQt.isEmpty();
-        QWindow* native = window->windowHandle();
-        QExposeEvent expose(QRect(QPoint(), native->size()));
-        QCoreApplication::sendEvent(native, &expose);
-        leftAfter = !(screen.pastQt - screen.Controls()).isEmpty();
-        Stop();
+        QCoreApplication::processEvents();
+        if (sys.pumps % 7 != 0) return;
+        ++exposes;
+        putBefore += !(screen.pastQt - screen.Controls()).isEmpty();
+        Expose(window->windowHandle());
+        leftAfter += !(screen.pastQt - screen.Controls()).isEmpty();
+        if (sys.pumps == 210) Stop();
     });
-    EXPECT_TRUE(putBefore);
-    EXPECT_FALSE(leftAfter);
+    EXPECT_EQ(exposes, 30);
+    EXPECT_EQ(putBefore, 30);
+    EXPECT_EQ(leftAfter, 0);
 }
 
 TEST_F(FaceOnScreen, AfterStopQtHoldsWhatWasPut) {
