@@ -42,8 +42,8 @@ class PictureBox : public QWidget {
     void ShowChanged();
     // While a loop draws the box once per frame, changes wait for its ShowChanged(), which puts
     // them on the screen straight from the image, without a paint event, where the window
-    // system lets it; Qt repaints the rest, and what the screen got that way once an expose
-    // would show what Qt last painted.
+    // system lets it, and has Qt repaint the rest. What went to the screen that way, Qt
+    // repaints before an expose would show its older copy, and when the loop ends.
     void SetDrawnPerFrame(bool perFrame);
     // How ShowChanged() puts pixels on the window (platform::PutOnWindow's signature); tests
     // give their own.

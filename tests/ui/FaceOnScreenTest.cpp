@@ -6,6 +6,7 @@
 
 #include "SwingLoopFixture.h"
 #include "platform/Raster.h"
+#include "platform/WindowPixels.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class FaceScreen : public QObject {
             return true;
         });
     }
-    ~FaceScreen() override { face_->SetPut(nullptr); }
+    ~FaceScreen() override { face_->SetPut(platform::PutOnWindow); }
 
     // What the controls shown on the face cover.
     QRegion Controls() const {
