@@ -1,8 +1,5 @@
 #include "platform/X11Window.h"
 
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <QWindow>
 #include <cstdint>
 #include <cstdlib>
@@ -10,14 +7,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/XcbConnection.h"
+
 namespace platform::x11 {
 
 namespace {
-
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(

@@ -1,9 +1,12 @@
-# The window's frame and moves: X11 hints through Qt's own xcb connection, Wayland moves.
+# The window: X11 hints and pixels put straight onto it through Qt's own xcb connection,
+# Wayland moves.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET GLOBAL xcb)
 target_sources(ruravove_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SystemMove.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPixels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11Window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XcbConnection.cpp
 )
 target_link_libraries(ruravove_platform PRIVATE PkgConfig::xcb)

@@ -7,10 +7,11 @@
 
 #include "platform/FrameTiming.h"
 #include "platform/Raster.h"
+#include "platform/WindowPixels.h"
 #include "ui/Bevel.h"
 
 PictureBox::PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken)
-    : QWidget(parent), back_(back), sunken_(sunken) {
+    : QWidget(parent), back_(back), sunken_(sunken), put_(platform::PutOnWindow) {
     setGeometry(geometry);
     image_ = QImage(geometry.size() - QSize(2 * Border(), 2 * Border()), QImage::Format_RGB32);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -51,6 +52,7 @@ void PictureBox::Refresh() {
 }
 
 void PictureBox::ShowDirty() {
+    if (dirty_.isEmpty()) return;
     QRegion area = dirty_.translated(Border(), Border());
     // What opaque controls on the box cover is never seen: leaving it out keeps them from
     // repainting with it.
@@ -66,10 +68,15 @@ void PictureBox::ShowDirty() {
 
 void PictureBox::ShowChanged() {
     repaintTimer_.stop();
+    if (perFrame_) PutChanged();
     ShowDirty();
 }
 
 void PictureBox::Changed(const QRegion& area) {
+    if (perFrame_) {
+        changes_.insert(changes_.end(), area.begin(), area.end());
+        return;
+    }
     dirty_ += area;
     if (repaintTimer_.isActive()) return;
     // No screen shows more frames than its refresh rate; painting faster only costs CPU.
@@ -83,6 +90,7 @@ void PictureBox::Changed(const QRegion& area) {
 void PictureBox::paintEvent(QPaintEvent* event) {
     sincePaint_.start();
     frameNs_ = static_cast<qint64>(platform::FramePeriodMs(screen()) * 1e6);
+    if ((QRegion(unpainted_) - event->region()).isEmpty()) unpainted_ = QRect();
     QPainter painter(this);
     if (sunken_) {
         const QPalette& colors = palette();

@@ -5,7 +5,11 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <span>
+#include <vector>
 
+#include "ui/FrameRects.h"
 #include "ui/MouseForwarding.h"
 
 // A control that keeps a persistent image of its client area: its picture with everything drawn
@@ -36,6 +40,15 @@ class PictureBox : public QWidget {
     // Shows what has changed at the next repaint, without waiting for the screen's refresh: for
     // a caller that already draws once per frame.
     void ShowChanged();
+    // While a loop draws the box once per frame, changes wait for its ShowChanged(), which puts
+    // them on the screen straight from the image, without a paint event, where the window
+    // system lets it, and has Qt repaint the rest. What went to the screen that way, Qt
+    // repaints before an expose would show its older copy, and when the loop ends.
+    void SetDrawnPerFrame(bool perFrame);
+    // How ShowChanged() puts pixels on the window (platform::PutOnWindow's signature); tests
+    // give their own.
+    using Put = std::function<bool(QWindow*, const QImage&, std::span<const QRect>, QPoint)>;
+    void SetPut(Put put) { put_ = std::move(put); }
 
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
@@ -46,11 +59,13 @@ class PictureBox : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
     void ShowDirty();
+    void PutChanged();
     int Border() const { return sunken_ ? 2 : 0; }
 
     QImage image_;
@@ -64,4 +79,14 @@ class PictureBox : public QWidget {
     QElapsedTimer sincePaint_;
     qint64 frameNs_ = 1'000'000'000 / 60;  // one refresh of the screen the box was last shown on
     QTimer repaintTimer_;
+    bool perFrame_ = false;
+    Put put_;
+    // While drawn per frame: the image's changes since the last ShowChanged(), overlaps and all,
+    // since merging them costs more than putting a few pixels twice.
+    std::vector<QRect> changes_;
+    // Kept for their capacity.
+    std::vector<frame_rects::Cover> covers_;
+    std::vector<QRect> direct_, under_;
+    // Around what went on the screen past Qt since Qt last painted it, in the box's coordinates.
+    QRect unpainted_;
 };

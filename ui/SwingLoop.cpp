@@ -57,6 +57,7 @@ void frmMetronom::SwingLoop() {
     double PhaseTime = FrameTime;  // the clock reading the phase was advanced to
     double MeasuredBpm = 0;
     DrawSwingStart();
+    PicMet->SetDrawnPerFrame(true);
     const double anglePerMs = PhaseFactor * PhaseRate;
     // Each tick is handed over once: ahead of its crossing, or when the crossing is found if
     // the loop could not look ahead (a pump that stalled across it).
@@ -125,4 +126,5 @@ void frmMetronom::SwingLoop() {
         Phase += PhaseRate * Elapsed;
         if (Phase > common::TwoPi) Phase -= common::TwoPi;
     }
+    PicMet->SetDrawnPerFrame(false);
 }
