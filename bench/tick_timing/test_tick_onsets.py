@@ -72,6 +72,16 @@ class OnsetsTest(unittest.TestCase):
         self.assertAlmostEqual(r["latency_mean_ms"], 12.5, delta=0.05)
         self.assertLess(r["latency_sd_ms"], 0.002)
 
+    def test_ticks_cut_by_the_recordings_start_and_end_are_left_out(self):
+        onsets = [50.0 + k * BEAT_MS for k in range(20)]
+        x, rate = stream(onsets, 10.5)
+        first, last = onsets[0] + 0.1, onsets[-1] + 5.0  # inside the first and the last tick
+        cut = x[int(first * rate / 1000): int(last * rate / 1000)]
+        found = tick_onsets.analyse(cut, rate)
+        self.assertEqual(len(found), len(onsets) - 2)
+        r = tick_onsets.report(found, BEAT_MS)
+        self.assertLess(r["max_place_deviation_ms"], 0.002)
+
     def test_silence_has_no_ticks(self):
         x, rate = stream([], 1.0)
         self.assertIsNone(tick_onsets.analyse(x, rate))

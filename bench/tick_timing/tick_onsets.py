@@ -81,10 +81,13 @@ def analyse(x, rate, gap_ms=100.0, template_ms=20.0):
     if peak == 0:
         return None
     threshold = max(0.05 * peak, 100)
-    coarse = coarse_onsets(x, threshold, int(gap_ms * rate / 1000))
+    template_len = int(template_ms * rate / 1000)
+    # A tick that the recording's start or end cuts has no onset of its own to find.
+    coarse = [c for c in coarse_onsets(x, threshold, int(gap_ms * rate / 1000))
+              if c >= 16 and c + template_len + 16 <= len(x)]
     if len(coarse) < 3:
         return None
-    rel = refine(x, coarse, int(template_ms * rate / 1000))
+    rel = refine(x, coarse, template_len)
     origin = first_crossing(x, coarse[0], threshold)
     onsets_ms = [(origin + r) * 1000.0 / rate for r in rel]
     return onsets_ms
