@@ -107,11 +107,10 @@ void FrameClock::Keep(Point earliest) {
 // the late points too, and moves down to the earliest ones by it. A share, not the lowest
 // point, so that no single reading decides.
 double FrameClock::LowResidual(double a, double tilt) {
-    const double x0 = PointAt(count_ - 1).frame;
     double total = 0;
     for (int i = 0; i < count_; ++i) {
         const Point& p = PointAt(i);
-        residuals_[i] = {p.ms - (a + tilt * (p.frame - x0) * nominalMsPerFrame_), p.weight};
+        residuals_[i] = {Residual(p, a, tilt), p.weight};
         total += p.weight;
     }
     std::sort(residuals_.begin(), residuals_.begin() + count_);
@@ -128,13 +127,13 @@ double FrameClock::LowResidual(double a, double tilt) {
 // y = a + tilt * t, t in nominal ms from the newest point, so that a is the map there.
 void FrameClock::Fit() {
     const double x0 = PointAt(count_ - 1).frame;
-    const auto t = [&](const Point& p) { return (p.frame - x0) * nominalMsPerFrame_; };
+    const auto t = [&](const Point& p) { return MsFromNewest(p); };
     const bool tilts = -t(PointAt(0)) >= kSlopeSpanMs;
     double tilt = msPerFrame_ / nominalMsPerFrame_ - 1;
     double a = 0;
     for (int pass = 0; pass < 3; ++pass) {
         const auto counts = [&](const Point& p) {
-            const double residual = p.ms - (a + tilt * t(p));
+            const double residual = Residual(p, a, tilt);
             return pass == 0 || (residual >= -kBelowMs && residual <= kBandMs);
         };
         double w = 0, mt = 0, my = 0;

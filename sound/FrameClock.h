@@ -47,6 +47,14 @@ class FrameClock {
     void Keep(Point earliest);
     void Fit();
     double LowResidual(double a, double tilt);
+    // Nominal ms from the newest point to `p` (so 0 or less), and how far `p` lies above the
+    // line y = a + tilt * that.
+    double MsFromNewest(const Point& p) const {
+        return (p.frame - PointAt(count_ - 1).frame) * nominalMsPerFrame_;
+    }
+    double Residual(const Point& p, double a, double tilt) const {
+        return p.ms - (a + tilt * MsFromNewest(p));
+    }
     const Point& PointAt(int i) const { return points_[(first_ + i) % kMostPoints]; }
 
     double nominalMsPerFrame_;
