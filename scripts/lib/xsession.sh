@@ -10,17 +10,37 @@
 xsession_pids=()
 xsession_dir=
 
-# Runs a command every 50 ms until it succeeds; fails after 5 seconds.
+# Runs a command every 50 ms until it succeeds; fails after 30 seconds. The budget is wide
+# because sessions started side by side on a small machine take seconds to come up; a check that
+# passes waits no longer for it.
 wait_for() {
-  local tries=100
+  local deadline=$((${EPOCHREALTIME/./} + 30000000))
   until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
+    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
     sleep 0.05
   done
 }
 
 xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Succeeds when a window mapped now gets a frame within 2 seconds. openbox names itself on the
+# root before its start-up is over, and a window mapped in between is never managed: it stays
+# unmapped for good.
+xsession_frames_a_window() {
+  xmessage -title xsession-probe -geometry 40x20+0+0 probe 2>/dev/null &
+  local probe=$! framed=1 window _
+  for _ in $(seq 40); do
+    window=$(xdotool search --name '^xsession-probe$' 2>/dev/null | head -1)
+    if [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+      framed=0
+      break
+    fi
+    sleep 0.05
+  done
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" 2>/dev/null || true
+  return "$framed"
+}
 
 xsession_start() {
   xsession_dir=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX")
@@ -38,7 +58,7 @@ xsession_start() {
   HOME=$xsession_dir/home XDG_CONFIG_HOME=$xsession_dir/home/.config openbox --sm-disable \
     >"$xsession_dir/openbox.log" 2>&1 &
   xsession_pids+=($!)
-  wait_for xsession_wm_ready
+  wait_for xsession_wm_ready && wait_for xsession_frames_a_window
 }
 
 xsession_stop() {

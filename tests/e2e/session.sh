@@ -66,7 +66,15 @@ find_window() {
   id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
   [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
 }
-wait_for_window() { wait_for find_window; }
+wait_for_window() {
+  wait_for find_window && return 0
+  echo "no framed window; the program $(kill -0 "$program_pid" 2>/dev/null && echo runs || echo ended)" >&2
+  xdotool search --name "^$title\$" 2>/dev/null | while read -r w; do
+    xwininfo -id "$w" | grep -E 'Window id|Map State' >&2
+  done
+  cat "$work/program.log" "$xsession_dir/openbox.log" >&2
+  return 1
+}
 
 windows_shown() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l; }
 
