@@ -63,6 +63,10 @@ void FrameClock::Restart(double nowMs) {
     lineFrame_ = 0;
     lineMs_ = nowMs;
     deviationMs_ = kStartDeviationMs;
+    DropPoints();
+}
+
+void FrameClock::DropPoints() {
     count_ = 0;
     groupHasPoint_ = false;
     groupMs_ = 0;
@@ -181,9 +185,7 @@ void FrameClock::OnBuffer(double nowMs, int frames) {
             if (StrayRunEnds(error, limit)) {
                 // The points of the old timeline go; the line moves and keeps its slope.
                 lineMs_ += strayShiftMs_;
-                count_ = 0;
-                groupHasPoint_ = false;
-                groupMs_ = 0;
+                DropPoints();
             } else if (gapMs >= kBurstGapOfABuffer * bufferMs) {
                 // Earliest against the map, not against the nominal frame length, which a
                 // sound card's own clock tilts within the group.

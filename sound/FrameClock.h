@@ -40,6 +40,8 @@ class FrameClock {
     static constexpr int kMostPoints = 256;
 
     void Restart(double nowMs);
+    // Forgets the points kept and the group being gathered: they belong to an old timeline.
+    void DropPoints();
     // Follows the run of callbacks off the map beyond `limit` that agree with each other;
     // true when it is long enough, and close enough after a stall, to show that the timeline
     // moved, by strayShiftMs_.
