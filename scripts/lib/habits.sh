@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The habits the tree is held to, after scripts/test: every C++ file in the committed format,
-# the project's own code free of pedantic, shadowing and conversion warnings, and the unit tests
-# clean under AddressSanitizer and UndefinedBehaviorSanitizer. Run by CI.
+# The habits the tree is held to, after scripts/test: every C and C++ file in the committed
+# format, the project's own code free of pedantic, shadowing and conversion warnings, and the unit
+# tests clean under AddressSanitizer and UndefinedBehaviorSanitizer. Run by CI.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 
-mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 echo "format: ${#sources[@]} files as .clang-format has them"
 
