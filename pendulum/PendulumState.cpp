@@ -8,7 +8,7 @@ namespace pendulum {
 
 void LayOut(PendulumState& p, double faceWidth, WeightSize weight) {
     p.RodColor = 0x787878;
-    p.PivotX = faceWidth / 2.0;
+    p.PivotX = PivotXOnFace(faceWidth);
     p.PivotY = kPivotY;
     p.TipX = p.PivotX;
     p.TipY = kRestTipY;

@@ -24,8 +24,10 @@ struct PendulumState {
     std::int32_t LastTapTick = 0;
 };
 
-// Where the rod stands at rest, and the weight's top at start-up (120 on the read-out).
+// Where the rod stands at rest, and the weight's top at start-up (120 on the read-out). The
+// pivot is in the middle of the face's width.
 inline constexpr double kPivotY = 350;
+constexpr double PivotXOnFace(double faceWidth) { return faceWidth / 2.0; }
 inline constexpr double kRestTipY = 20;
 inline constexpr double kStartTop = 131;
 

@@ -12,12 +12,14 @@ namespace {
 
 constexpr int kSamples = 4;  // per pixel and axis
 
-// The line the pendulum hangs from. It runs behind the top bar, so only the parts above and
-// below the bar show; its last pixel, at y 24, is where the still weight's upper stub meets it.
+// The line the pendulum hangs from, above its pivot. It runs behind the top bar, so only the
+// parts above and below the bar show; its last pixel, at y 24, is where the still weight's upper
+// stub meets it.
 void PaintHangingLine(QImage& face) {
     const QRgb grey = qRgb(47, 48, 51);
-    for (int y = 3; y <= 7; ++y) face.setPixel(154, y, grey);
-    for (int y = 15; y <= 24; ++y) face.setPixel(154, y, grey);
+    const int x = PivotPixel().x();
+    for (int y = 3; y <= 7; ++y) face.setPixel(x, y, grey);
+    for (int y = 15; y <= 24; ++y) face.setPixel(x, y, grey);
 }
 
 }  // namespace

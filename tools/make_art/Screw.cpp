@@ -5,9 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pendulum/PendulumState.h"
+#include "ui/Layout.h"
+
+QPoint PivotPixel() {
+    return {static_cast<int>(pendulum::PivotXOnFace(layout::PicMet.width)),
+            static_cast<int>(pendulum::kPivotY)};
+}
+
 namespace {
 
-const QRect kHead(151, 347, 8, 8);
+const QRect kHead(PivotPixel() - QPoint(3, 3), QSize(8, 8));
 constexpr double kRadius = 4;
 const double kCentreX = kHead.left() + kRadius, kCentreY = kHead.top() + kRadius;
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 
-// The pivot screw: a domed steel head, 8 x 8 at x 151..158, y 347..354, on the pivot (154, 350).
+// The pixel of the face the pendulum swings around, as the pendulum's layout puts it.
+QPoint PivotPixel();
+
+// The pivot screw: a domed steel head, 8 x 8, from 3 pixels above and left of the pivot's pixel.
 void PaintScrew(QImage& face);
