@@ -5,15 +5,17 @@
 namespace mouse {
 
 int Buttons(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
+    return (buttons & Qt::LeftButton ? kLeftButton : kNoButton) |
+           (buttons & Qt::RightButton ? kRightButton : kNoButton) |
+           (buttons & Qt::MiddleButton ? kMiddleButton : kNoButton);
 }
 
 int Button(Qt::MouseButton button) { return Buttons(button); }
 
 int Shift(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
+    return (modifiers & Qt::ShiftModifier ? kShiftKey : 0) |
+           (modifiers & Qt::ControlModifier ? kCtrlKey : 0) |
+           (modifiers & Qt::AltModifier ? kAltKey : 0);
 }
 
 // Whole pixels also on a scaled screen, where logical positions can be fractional.

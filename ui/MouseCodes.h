@@ -2,9 +2,12 @@
 
 #include <QMouseEvent>
 
-// Mouse events as the handlers take them: buttons 1 left, 2 right, 4 middle; shift 1, ctrl 2,
-// alt 4; positions in whole pixels of the control.
+// Mouse events as the handlers take them: the buttons and the keys held as the sums of the codes
+// below, positions in whole pixels of the control.
 namespace mouse {
+
+inline constexpr int kNoButton = 0, kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+inline constexpr int kShiftKey = 1, kCtrlKey = 2, kAltKey = 4;
 
 int Button(Qt::MouseButton button);
 int Buttons(Qt::MouseButtons buttons);

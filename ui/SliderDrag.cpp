@@ -1,13 +1,8 @@
 #include "common/WholePixel.h"
 #include "pendulum/TempoScale.h"
+#include "ui/MouseCodes.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
-
-namespace {
-
-constexpr int kLeftButtonAlone = 1;
-
-}  // namespace
 
 void frmMetronom::PicSlider_MouseDown(int /*Button*/, int /*Shift*/, int /*x*/, int y) {
     if (!IsStopped) return;
@@ -15,7 +10,8 @@ void frmMetronom::PicSlider_MouseDown(int /*Button*/, int /*Shift*/, int /*x*/, 
 }
 
 void frmMetronom::PicSlider_MouseMove(int Button, int /*Shift*/, int /*x*/, int y) {
-    if (!IsStopped || Button != kLeftButtonAlone) return;
+    // Only the left button alone drags the weight.
+    if (!IsStopped || Button != mouse::kLeftButton) return;
     // y is measured from the weight's top as it is now, so the weight keeps the grip point.
     const double top = SliderTop + (y - SliderGrabY);
     // Past a limit the move is dropped whole rather than clamped.

@@ -10,12 +10,11 @@
 #include "platform/DecimalSeparator.h"
 #include "tap/Rounding.h"
 #include "tap/TapTempo.h"
+#include "ui/MouseCodes.h"
 #include "ui/PushCheck.h"
 #include "ui/frmMetronom.h"
 
 namespace {
-
-constexpr int kRightButton = 2;
 
 std::string EntryText(const QListWidget& list, int row) {
     return list.item(row)->text().toStdString();
@@ -47,7 +46,7 @@ void TakeMean(const QListWidget& list, QLineEdit& work, char separator) {
 }  // namespace
 
 void frmMetronom::Tap_MouseDown(int Button, int /*Shift*/, int /*x*/, int /*y*/) {
-    if (Button == kRightButton) {
+    if (Button == mouse::kRightButton) {
         ResetTapSeries();
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/ToolWindow.h"
 #include "platform/Topmost.h"
 #include "ui/LayoutQt.h"
+#include "ui/MouseCodes.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
 
@@ -49,7 +50,7 @@ void frmMetronom::PicMet_MouseDown(int, int, int x, int y) {
 }
 
 void frmMetronom::PicMet_MouseMove(int Button, int, int, int) {
-    if (Button == 0) return;
+    if (Button == mouse::kNoButton) return;
     // Goes by where the pointer is now, not by the event's x and y: in a fast drag the events
     // come faster than the window manager moves the window, so each is taken where the window
     // was, not where it was last asked to go, and adding its motion to pos() would overshoot.
