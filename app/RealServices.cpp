@@ -1,15 +1,12 @@
 #include "app/RealServices.h"
 
-#include <sys/prctl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "platform/FrameTiming.h"
 #include "platform/MonotonicClock.h"
+#include "platform/Process.h"
 #include "platform/SdlAudioOutput.h"
 #include "platform/SingleInstance.h"
 #include "platform/ThreadPriority.h"
@@ -28,7 +25,7 @@ std::unique_ptr<platform::AudioOutput> ProcessOutput() {
 RealServices::RealServices() : player_(ProcessOutput()) {
     // The beat loop sleeps to millisecond boundaries; a timer slack of 20 us (the default is 50)
     // keeps every wake-up close to its boundary.
-    prctl(PR_SET_TIMERSLACK, 20'000UL, 0, 0, 0);
+    platform::SetTimerSlack(20'000);
     // The window's thread runs the beat loop, which hands the ticks over.
     platform::RaiseThreadPriority();
 }
@@ -67,6 +64,5 @@ void RealServices::EndProgram() {
     // The sound device is left to the system: closing it would wait for a sound server that
     // may never answer.
     platform::ReleaseSingleInstance();
-    std::fflush(nullptr);
-    _exit(0);
+    platform::EndProcessNow(0);
 }
