@@ -1,7 +1,4 @@
-#include <cmath>
-
 #include "common/NumberText.h"
-#include "common/ReadoutFormat.h"
 #include "common/WholePixel.h"
 #include "pendulum/TempoScale.h"
 #include "platform/DecimalSeparator.h"
@@ -41,27 +38,6 @@ void frmMetronom::GetSldrTop(const std::string& BPM) {
 }
 
 void frmMetronom::ApplySliderTop() { pendulum::ApplySliderTop(*this, Weight()); }
-
-void frmMetronom::PrintBpm(double value) {
-    // The beat loop prints every pass; clearing and printing the same text again would only
-    // cost time. The text depends on the rounded value alone.
-    if (std::round(value) == bpmShown_) return;
-    bpmShown_ = std::round(value);
-    picBPM->Cls();
-    picBPM->Print(QString::fromStdString(common::Format000(value)));
-}
-
-void frmMetronom::ShowBpm(double value) {
-    PrintBpm(value);
-    picBPM->Refresh();
-}
-
-void frmMetronom::ShowSliderTop() {
-    Picture3->Cls();
-    Picture3->Print(QString::fromStdString(common::NumberWithSign(SliderTop)) +
-                    QStringLiteral(" SliderTop"));
-    Picture3->Refresh();
-}
 
 void frmMetronom::ToggleRod() {
     PicMet->Changed(platform::XorLine(PicMet->Image(), QPointF(PivotX, PivotY), QPointF(TipX, TipY),

@@ -32,10 +32,12 @@ class frmMetronom : public QWidget, public pendulum::PendulumState {
     void GetSldrTop(double BPM);
     void GetSldrTop(const std::string& BPM);
     void ApplySliderTop();
-    void ShowBpm(double value);
-    void ShowSliderTop();
     void ToggleRod();
     void ShowAtRest();
+
+    // The read-outs of the tempo and of the weight's top (Readout.cpp).
+    void ShowBpm(double value);
+    void ShowSliderTop();
 
     // Swing drawing (SwingDrawing.cpp).
     void DrawSwingStart();
