@@ -57,6 +57,13 @@ TEST_F(SoundList, HoldsTheWaveFilesOfTheProgramFolderByName) {
     EXPECT_EQ(Fill(folder), (QStringList{"a.b", "beep", "Holz", "Klack"}));
 }
 
+TEST_F(SoundList, AFileNamedDotWavAloneAddsAnEmptyItem) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath(".wav"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(Fill(folder), (QStringList{""}));
+}
+
 TEST_F(SoundList, IsEmptyForAFolderWithoutWaveFiles) {
     QTemporaryDir folder;
     EXPECT_TRUE(Fill(folder).isEmpty());

@@ -19,16 +19,24 @@ void Touch(const QString& path) {
 
 TEST(ListFiles, WaveFilesOnlySortedWithoutRegardToCase) {
     QTemporaryDir folder;
-    for (const char* name : {"Klack.wav", "beep.WAV", "Holz.wav", "a.b.wav", ".hidden.wav", ".wav",
-                             "notes.txt", "wav", "x.wavy"})
+    for (const char* name : {"Klack.wav", "beep.WAV", "Holz.wav", "a.b.wav", ".hidden.wav", "..wav",
+                             ".wav", "notes.txt", "wav", "x.wavy"})
         Touch(folder.filePath(name));
     ASSERT_TRUE(QDir(folder.path()).mkdir("x.wav"));
     ASSERT_TRUE(QFile::link(folder.filePath("Holz.wav"), folder.filePath("link.wav")));
     ASSERT_TRUE(QFile::link(folder.filePath("x.wav"), folder.filePath("dirlink.wav")));
 
+    // ".wav" is the sound of the empty name; every other name starting with a dot is hidden.
     const auto names = platform::ListFiles(folder.path().toStdString(), ".wav");
-    EXPECT_EQ(names, (std::vector<std::string>{"a.b.wav", "beep.WAV", "Holz.wav", "Klack.wav",
-                                               "link.wav"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".wav", "a.b.wav", "beep.WAV", "Holz.wav",
+                                               "Klack.wav", "link.wav"}));
+}
+
+TEST(ListFiles, TheEndingAloneIsListedInAnyCase) {
+    QTemporaryDir folder;
+    Touch(folder.filePath(".WAV"));
+    EXPECT_EQ(platform::ListFiles(folder.path().toStdString(), ".wav"),
+              (std::vector<std::string>{".WAV"}));
 }
 
 struct Ordering {
