@@ -48,7 +48,8 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     if (!dir) return names;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.' || !EndsWithNoCase(name, extension)) continue;
+        if (name.empty() || !EndsWithNoCase(name, extension)) continue;
+        if (name[0] == '.' && name.size() != extension.size()) continue;  // hidden
         struct stat info {};
         if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
             names.push_back(name);

@@ -16,7 +16,8 @@ std::string TempPath();
 std::string GetLongPathName(const std::string& path);
 // Names of the regular, non-hidden files in `folder` whose names end in `extension`
 // (compared without regard to case), sorted by name as the user's locale orders words, without
-// regard to case.
+// regard to case. A name that is the extension alone (".wav") counts as not hidden: it names
+// the file of the empty name.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
 
 }  // namespace platform
