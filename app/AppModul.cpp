@@ -20,6 +20,8 @@
 #include "ui/SoundName.h"
 #include "ui/frmMetronom.h"
 
+std::vector<std::string> SoundFolders() { return {UserSoundPath, AppPath}; }
+
 void InitTitleAndIni() {
     AppTitle = "Velkor's Ruravove";
     const std::string p = LongPathName(AppPath + ExeName + ".exe");
@@ -27,7 +29,7 @@ void InitTitleAndIni() {
 }
 
 void FillSoundList(frmMetronom& window) {
-    window.File1->SetPath(AppPath);
+    window.File1->SetPath(SoundFolders());
     const int count = window.File1->ListCount();
     // An editable combo box takes its first item as its text; the text must stay as it is.
     const QString text = window.Combo1->currentText();
@@ -67,7 +69,7 @@ int Main(int argc, char** argv) {
     platform::LoadFonts();
 
     frmMetronom window(services);
-    window.SoundFolder = AppPath;
+    window.SoundFolders = SoundFolders();
     CenterForm(window);
     FillSoundList(window);
     window.show();
