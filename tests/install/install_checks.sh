@@ -43,23 +43,33 @@ check_files() {
   for wav in "$source"/sound/ticks/*.wav; do
     cmp -s "$wav" "$folder/${wav##*/}" || fail "${wav##*/} is not installed beside the program"
   done
-  local size
-  for size in 16x16 32x32 128x128; do
-    [ -s "$prefix/share/icons/hicolor/$size/apps/ruravove.png" ] || fail "no $size icon"
-  done
-
-  # The menu entry must start the command and show the icon that the same install put in place.
-  local desktop=$prefix/share/applications/ruravove.desktop
+  # The menu entry, its icons and the AppStream data all bear the one id, which is also the
+  # window's class: the menu entry must start the command and show the icons the same install
+  # put in place, at every size of the theme and with transparent corners.
+  local id=io.github.velkor.ruravove
+  local desktop=$prefix/share/applications/$id.desktop
   desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
   local exec icon
   exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
   icon=$(sed -n 's/^Icon=//p' "$desktop")
   [ -x "$prefix/bin/$exec" ] || fail "Exec=$exec is not installed in bin/"
-  [ -s "$prefix/share/icons/hicolor/32x32/apps/$icon.png" ] || fail "Icon=$icon is not installed"
+  [ "$icon" = "$id" ] || fail "Icon=$icon is not the id $id"
+  grep -qx "StartupWMClass=$id" "$desktop" || fail "StartupWMClass is not the id $id"
+  local size png
+  for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
+    [ "$(identify -format '%wx%h %[channels]' "$png" 2>/dev/null)" = "${size}x$size srgba" ] ||
+      fail "no ${size} px icon with an alpha channel: $png"
+    [ "$(convert "$png" -format '%[fx:p{0,0}.a]' info:)" = 0 ] || fail "$png has an opaque corner"
+  done
 
   # validate-tree also checks that the metadata's launchable names the installed menu entry.
   appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree $prefix"
-  local metainfo=$prefix/share/metainfo/io.github.velkor.ruravove.metainfo.xml
+  local metainfo=$prefix/share/metainfo/$id.metainfo.xml
+  appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli validate --pedantic"
+  grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the AppStream metadata does not launch $id.desktop"
+  grep -qF "<icon type=\"stock\">$id</icon>" "$metainfo" || fail "the AppStream metadata names no icon $id"
   grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the AppStream metadata has no release $version"
   grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "no MIT project licence"
@@ -185,10 +195,13 @@ check_packages() {
   local listing entry
   listing=$(dpkg-deb -c "$deb")
   for entry in ./usr/lib/ruravove/ruravove ./usr/lib/ruravove/Klack.wav \
-    "./usr/bin/ruravove -> ../lib/ruravove/ruravove" ./usr/share/applications/ruravove.desktop \
+    "./usr/bin/ruravove -> ../lib/ruravove/ruravove" \
+    ./usr/share/applications/io.github.velkor.ruravove.desktop \
     ./usr/share/man/man1/ruravove.1.gz ./usr/share/doc/ruravove/copyright \
     ./usr/share/doc/ruravove/changelog.gz \
-    ./usr/share/icons/hicolor/16x16/apps/ruravove.png ./usr/share/metainfo/io.github.velkor.ruravove.metainfo.xml; do
+    ./usr/share/icons/hicolor/16x16/apps/io.github.velkor.ruravove.png \
+    ./usr/share/icons/hicolor/256x256/apps/io.github.velkor.ruravove.png \
+    ./usr/share/metainfo/io.github.velkor.ruravove.metainfo.xml; do
     grep -qF " $entry" <<<"$listing" || fail "the package lacks $entry"
   done
 
