@@ -147,6 +147,9 @@ check_start() {
   local window
   window=$(wait_for_window)
   sleep 0.5
+  # The desktop finds the menu entry of a window by the class part of its WM_CLASS.
+  [ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "ruravove", "io.github.velkor.ruravove"' ] ||
+    fail "the window's class is not the menu entry's StartupWMClass: $(xprop -id "$window" WM_CLASS)"
 
   # The sound box holds "Klack" and no selection; each Down selects the next item. The clicks
   # go to the sound box's text field and to START, in the window's own pixels.
