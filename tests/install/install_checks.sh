@@ -87,7 +87,7 @@ check_files() {
     fail "man -l $page"
   [ ! -s "$work/man.log" ] || fail "the manual page renders with warnings: $(cat "$work/man.log")"
   grep -qF "ruravove $version" <<<"$rendered" || fail "the manual page does not give version $version"
-  for section in OPTIONS "SOUND FOLDER" FILES ENVIRONMENT; do
+  for section in OPTIONS "SOUND FOLDERS" FILES ENVIRONMENT "REPORTING BUGS"; do
     grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section section"
   done
   local copyright=$prefix/share/doc/ruravove/copyright
