@@ -140,7 +140,8 @@ check_start() {
   (
     cd /
     export PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
-      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime"
+      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
+      XDG_DATA_HOME="$work/data"
     exec ruravove
   ) >"$work/program.log" 2>&1 &
   pids+=("$!")
