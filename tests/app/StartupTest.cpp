@@ -15,10 +15,15 @@
 
 TEST(Environment, ValuesAfterStartUp) {
     QTemporaryDir data;
+    const bool dataSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     InitEnvironment();
-    qputenv("XDG_DATA_HOME", oldData);
+    if (dataSet) {
+        qputenv("XDG_DATA_HOME", oldData);
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
     EXPECT_EQ(UserSoundPath, data.path().toStdString() + "/ruravove/");
     UserSoundPath.clear();
     InitTitleAndIni();
