@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the program as `cmake --install` and cpack hand it to a user.
-# Usage: install_checks.sh files|start|packages <build dir> <version> <source dir>
+# Usage: install_checks.sh files|start|user_sound|packages <build dir> <version> <source dir>
 # $CMAKE and $CPACK name the tools of the build; they default to those on the PATH.
 set -euo pipefail
 
@@ -170,6 +170,45 @@ check_start() {
   fail "the last item of the sound list did not play the installed Zzz.wav"
 }
 
+# A user's own Klack.wav in $XDG_DATA_HOME/ruravove/ takes the place of the installed one: the
+# first beat after START, with the sound box's text "Klack" as at start, plays its marked
+# samples. The program writes nothing into the user's folder.
+check_user_sound() {
+  local prefix=$work/prefix
+  install_into "$prefix"
+  mkdir -p "$work/data/ruravove"
+  write_marked_wav "$work/data/ruravove/Klack.wav"
+  local before
+  before=$(ls -la --time-style=full-iso "$work/data/ruravove")
+  xsession_start || fail "no X display could be started"
+  mkdir -m 700 "$work/runtime"
+  (
+    cd /
+    export PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
+      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
+      XDG_DATA_HOME="$work/data"
+    exec ruravove
+  ) >"$work/program.log" 2>&1 &
+  pids+=("$!")
+  local window
+  window=$(wait_for_window)
+  sleep 0.5
+  xdotool mousemove --window "$window" "$Check1_MIDDLE_X" "$Check1_MIDDLE_Y" click 1
+
+  local mark _ played=
+  mark=$(printf '90%.0s' $(seq 500))
+  for _ in $(seq 200); do
+    if LC_ALL=C grep -qaF "$mark" "$work/output.raw" 2>/dev/null; then
+      played=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$played" ] || { cat "$work/program.log" >&2; fail "the user's own Klack.wav did not play"; }
+  [ "$(ls -la --time-style=full-iso "$work/data/ruravove")" = "$before" ] ||
+    fail "the program changed the user's sound folder"
+}
+
 check_packages() {
   local generator
   for generator in DEB TGZ; do
@@ -224,6 +263,7 @@ check_packages() {
 case $mode in
   files) check_files ;;
   start) check_start ;;
+  user_sound) check_user_sound ;;
   packages) check_packages ;;
   *) fail "unknown check $mode" ;;
 esac
