@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "ProgramRun.h"
 #include "app/Options.h"
@@ -86,6 +88,46 @@ TEST(Options, LeaveOperandsAndQtsOwnOptionsToTheStartUp) {
         EXPECT_EQ(read.platform, row.platform);
         EXPECT_EQ(read.display, row.display);
         EXPECT_EQ(read.style, row.style);
+    }
+}
+
+// Qt's own options, with "-z" where a value goes: when Qt takes the option, it takes "-z" with
+// it, and the program must skip it too instead of refusing it as an option of its own. These
+// are the options of every Qt platform; -display, -geometry, -name and the other X11 ones
+// are taken only by the X11 platform.
+TEST(Options, QtsOwnOptionsAreTheOnesQtTakesOut) {
+    const std::vector<std::vector<std::string>> taken = {
+        {"-platformpluginpath", "-z"},
+        {"-platformtheme", "-z"},
+        {"--plugin", "-z"},
+        {"-qwindowgeometry", "-z"},
+        {"-qwindowicon", "-z"},
+        {"-qwindowtitle", "-z"},
+        {"-session", "-z"},
+        {"-style", "-z"},
+        {"-style=-z"},
+        {"--stylesheet", "-z"},
+        {"-stylesheet=-z"},
+        {"-qmljsdebugger=-z"},
+        {"-reverse"},
+        {"-widgetcount"},
+        {"-testability"},
+    };
+    QTemporaryDir runtime;
+    for (const std::vector<std::string>& words : taken) {
+        SCOPED_TRACE(words.front());
+        const ArgumentsRead read = ReadCommandLine(words);
+        EXPECT_FALSE(read.answer.has_value()) << read.answer->err;
+        QProcess qt;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        qt.setProcessEnvironment(environment);
+        QStringList arguments;
+        for (const std::string& word : words) arguments << QString::fromStdString(word);
+        qt.start(QT_ARGV_PROBE, arguments);
+        ASSERT_TRUE(qt.waitForFinished(10000));
+        EXPECT_EQ(qt.readAllStandardOutput(), "") << "Qt left some of it";
     }
 }
 
