@@ -59,8 +59,10 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     }
     std::string line = "ruravove: no window can be opened";
     if (WaylandMeant()) {
+        // Without WAYLAND_DISPLAY, Qt's Wayland plugin tries wayland-0.
         line += " on the Wayland display \"" +
-                qEnvironmentVariable("WAYLAND_DISPLAY").toStdString() + "\": ";
+                qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")).toStdString() +
+                "\": ";
         line +=
             WaylandPluginInstalled()
                 ? Cause(text)

@@ -72,8 +72,8 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) {
         {"Wayland named on the command line, without Qt's Wayland plugin",
          {},
          withoutWayland,
-         "ruravove: no window can be opened on the Wayland display \"\": Qt's Wayland plugin "
-         "is missing; install qt6-wayland, or run it on X (DISPLAY)\n",
+         "ruravove: no window can be opened on the Wayland display \"wayland-0\": Qt's Wayland "
+         "plugin is missing; install qt6-wayland, or run it on X (DISPLAY)\n",
          {"-platform", "wayland"}},
     };
     for (const auto& row : rows) {
