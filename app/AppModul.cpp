@@ -20,6 +20,8 @@
 #include "ui/SoundName.h"
 #include "ui/frmMetronom.h"
 
+std::vector<std::string> SoundFolders() { return {UserSoundPath, AppPath}; }
+
 void InitTitleAndIni() {
     AppTitle = "Velkor's Ruravove";
     const std::string p = LongPathName(AppPath + ExeName + ".exe");
@@ -27,7 +29,7 @@ void InitTitleAndIni() {
 }
 
 void FillSoundList(frmMetronom& window) {
-    window.File1->SetPath(AppPath);
+    window.File1->SetPath(SoundFolders());
     const int count = window.File1->ListCount();
     // An editable combo box takes its first item as its text; the text must stay as it is.
     const QString text = window.Combo1->currentText();
@@ -48,26 +50,32 @@ std::string ArgumentText(int argc, char** argv) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-    if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) return *answered;
+    const ArgumentsRead arguments =
+        ReadCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (arguments.answer) return PrintAnswer(*arguments.answer);
     // A second start ends here, before any window or sound device exists.
     if (!platform::AcquireSingleInstance()) return 0;
     InitEnvironment();
     InitTitleAndIni();
-    if (std::string arguments = ArgumentText(argc, argv); !arguments.empty())
-        CommandLine = arguments;
+    if (std::string text = ArgumentText(argc, argv); !text.empty()) CommandLine = text;
 
     // The services set up the process's timer and sound settings before Qt starts threads.
     RealServices services;
     platform::PreferX11();
     platform::PreferPlainXImages();
-    const std::unique_ptr<QApplication> app = OpenApplication(argc, argv);
+    const std::unique_ptr<QApplication> app =
+        OpenApplication(argc, argv, arguments.platform, arguments.display);
     if (!app) return 1;
+    // The desktop knows the program by this id: its menu entry and icon, the Wayland app id,
+    // and the class of the X11 window's WM_CLASS.
+    QGuiApplication::setDesktopFileName(QStringLiteral(RURAVOVE_APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral(RURAVOVE_APP_ID));
     platform::SilenceSoundLibrary();
-    QApplication::setStyle("Fusion");
+    if (arguments.style.empty()) QApplication::setStyle("Fusion");
     platform::LoadFonts();
 
     frmMetronom window(services);
-    window.SoundFolder = AppPath;
+    window.SoundFolders = SoundFolders();
     CenterForm(window);
     FillSoundList(window);
     window.show();

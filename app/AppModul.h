@@ -1,9 +1,15 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class frmMetronom;
 
 // The program's start-up: one pass from the single-instance test to the running window.
 int Main(int argc, char** argv);
 void InitTitleAndIni();
-// Appends the names of the WAV files in the program folder to the sound list.
+// Where the tick sounds are, searched in this order: the user's own folder, where a sound of
+// the user's takes the place of the program's of the same name, then the program's.
+std::vector<std::string> SoundFolders();
+// Appends the names of the WAV files in those folders to the sound list.
 void FillSoundList(frmMetronom& window);

@@ -10,7 +10,8 @@
 #include "platform/Paths.h"
 #include "ui/LayoutQt.h"
 
-std::string AppPath, ExeName, WinDir, SysDir, TempDir, WinIni, CrLf, AppTitle, IniFile, CommandLine;
+std::string AppPath, UserSoundPath, ExeName, WinDir, SysDir, TempDir, WinIni, CrLf, AppTitle,
+    IniFile, CommandLine;
 
 namespace {
 
@@ -65,6 +66,8 @@ void InitEnvironment() {
     if (folder.empty() && slash == 0) folder = "/";
     AppPath = AddBackslash(folder);
     ExeName = StripExtension(slash == std::string::npos ? exe : exe.substr(slash + 1));
+    if (std::string data = platform::UserDataHome(); !data.empty())
+        UserSoundPath = AddBackslash(data) + "ruravove/";
     WinDir = GetWinDir();
     SysDir = GetSysDir();
     TempDir = GetTempDir();

@@ -17,10 +17,12 @@ struct HeldMessage {
 
 std::vector<HeldMessage> held;
 QtMessageHandler passOn = nullptr;
+std::string platformOption;  // Qt's -platform, which stands before QT_QPA_PLATFORM
 
 bool Set(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
 
 bool WaylandMeant() {
+    if (!platformOption.empty()) return platformOption.starts_with("wayland");
     if (Set("QT_QPA_PLATFORM"))
         return qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("wayland"));
     return !Set("DISPLAY") && Set("WAYLAND_DISPLAY");
@@ -57,8 +59,10 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     }
     std::string line = "ruravove: no window can be opened";
     if (WaylandMeant()) {
+        // Without WAYLAND_DISPLAY, Qt's Wayland plugin tries wayland-0.
         line += " on the Wayland display \"" +
-                qEnvironmentVariable("WAYLAND_DISPLAY").toStdString() + "\": ";
+                qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")).toStdString() +
+                "\": ";
         line +=
             WaylandPluginInstalled()
                 ? Cause(text)
@@ -70,15 +74,18 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     std::_Exit(1);
 }
 
-// No X and no Wayland display named in the environment; QT_QPA_PLATFORM leaves it to Qt.
-bool NoDisplayNamed() {
-    return !Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+// No X and no Wayland display named; a platform named leaves it to Qt.
+bool NoDisplayNamed(const std::string& display) {
+    return platformOption.empty() && display.empty() && !Set("QT_QPA_PLATFORM") &&
+           !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
 }
 
 }  // namespace
 
-std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
-    if (NoDisplayNamed()) {
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv, const std::string& platform,
+                                              const std::string& display) {
+    platformOption = platform;
+    if (NoDisplayNamed(display)) {
         std::fputs(
             "ruravove: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; start it on "
             "a desktop\n",

@@ -2,8 +2,11 @@
 
 #include <string>
 
-// Program-wide values, written once during start-up. Only AppPath is read afterwards.
+// Program-wide values, written once during start-up. Only AppPath and UserSoundPath are read
+// afterwards.
 extern std::string AppPath;  // folder of the executable, ending in "/"
+// The user's own tick sounds, $XDG_DATA_HOME/ruravove/, ending in "/"; empty without a home.
+extern std::string UserSoundPath;
 extern std::string ExeName;
 extern std::string WinDir;
 extern std::string SysDir;

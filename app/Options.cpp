@@ -1,51 +1,164 @@
 #include "app/Options.h"
 
-#include <QCommandLineParser>
-#include <QStringList>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
 constexpr char kName[] = "ruravove";
 
-}  // namespace
+// Qt's standard options as Qt 6 takes them out of the command line: a value follows as the next
+// argument, and for some also after "=". A double dash works as well as a single one.
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+    bool valueAfterEquals;
+};
 
-std::optional<OptionsAnswer> AnswerOptions(const std::vector<std::string>& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "A pendulum metronome: drag the weight or tap the tempo, then press START."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Print this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Print the version and exit."));
-    parser.addOption(help);
-    parser.addOption(version);
+constexpr QtOption kQtOptions[] = {
+    {"platform", true, false},
+    {"platformpluginpath", true, false},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"display", true, false},
+    {"geometry", true, false},
+    {"qwindowgeometry", true, false},
+    {"qwindowicon", true, false},
+    {"icon", true, false},
+    {"qwindowtitle", true, false},
+    {"title", true, false},
+    {"name", true, false},
+    {"session", true, false},
+    {"visual", true, false},
+    {"style", true, true},
+    {"stylesheet", true, true},
+    {"qmljsdebugger", true, true},
+    {"reverse", false, false},
+    {"widgetcount", false, false},
+    {"nograb", false, false},
+    {"dograb", false, false},
+    {"testability", false, false},
+};
 
-    QStringList words{QString::fromLatin1(kName)};
-    for (const std::string& argument : arguments) words << QString::fromLocal8Bit(argument);
-    if (!parser.parse(words)) {
-        return OptionsAnswer{2,
-                             {},
-                             std::string(kName) + ": " + parser.errorText().toStdString() +
-                                 " See '" + kName + " --help'.\n"};
-    }
-    if (parser.isSet(help)) {
-        // Qt's usage line names the executable by the application object, which is not there
-        // yet; the command's name stands in its place.
-        const QString rest = parser.helpText().section(u'\n', 1);
-        return OptionsAnswer{
-            0, std::string("Usage: ") + kName + " [options]\n" + rest.toStdString(), {}};
-    }
-    if (parser.isSet(version))
-        return OptionsAnswer{0, std::string(kName) + " " + RURAVOVE_VERSION + "\n", {}};
-    return std::nullopt;
+struct OwnOption {
+    std::string_view name;
+    char letter;
+};
+
+constexpr OwnOption kHelp{"help", 'h'};
+constexpr OwnOption kVersion{"version", 'v'};
+
+std::string HelpText() {
+    return std::string("Usage: ") + kName +
+           " [OPTION]...\n"
+           "A pendulum metronome: drag the weight or tap the tempo, then press START.\n"
+           "\n"
+           "  -h, --help     display this help and exit\n"
+           "  -v, --version  output version information and exit\n"
+           "\n"
+           "Qt's standard options, such as -platform NAME, -display DISPLAY, -style STYLE\n"
+           "and -reverse, are passed on to Qt.\n"
+           "\n"
+           "The tick sounds are the WAV files in the program's folder and in your own,\n"
+           "$XDG_DATA_HOME/ruravove/ (by default ~/.local/share/ruravove/); see ruravove(1).\n"
+           "\n"
+           "Report bugs to: " RURAVOVE_BUG_ADDRESS "\n" +
+           kName + " home page: <" RURAVOVE_HOMEPAGE ">\n";
 }
 
-std::optional<int> AnswerCommandLine(int argc, char** argv) {
-    const std::optional<OptionsAnswer> answer =
-        AnswerOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    if (!answer) return std::nullopt;
-    std::fputs(answer->out.c_str(), stdout);
-    std::fputs(answer->err.c_str(), stderr);
-    return answer->status;
+std::string VersionText() {
+    return std::string(kName) + " " + RURAVOVE_VERSION +
+           "\n" RURAVOVE_COPYRIGHT
+           "\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+OptionsAnswer Fault(const std::string& what) {
+    return {
+        2,
+        {},
+        std::string(kName) + ": " + what + "\nTry '" + kName + " --help' for more information.\n"};
+}
+
+OptionsAnswer Answer(const OwnOption& option) {
+    return {0, option.letter == kHelp.letter ? HelpText() : VersionText(), {}};
+}
+
+const QtOption* FindQtOption(std::string_view name) {
+    for (const QtOption& option : kQtOptions)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+// --name or an abbreviation of it, as getopt_long takes them; the two names share no prefix.
+const OwnOption* FindLong(std::string_view name) {
+    for (const OwnOption* option : {&kHelp, &kVersion})
+        if (!name.empty() && option->name.starts_with(name)) return option;
+    return nullptr;
+}
+
+}  // namespace
+
+ArgumentsRead ReadCommandLine(const std::vector<std::string>& arguments) {
+    ArgumentsRead read;
+    for (std::size_t i = 0; i < arguments.size() && !read.answer; ++i) {
+        const std::string& word = arguments[i];
+        if (word == "--") break;
+        if (word.size() < 2 || word[0] != '-') continue;  // not an option: left to the start-up
+        const bool doubleDash = word[1] == '-';
+        const std::string_view body = std::string_view(word).substr(doubleDash ? 2 : 1);
+        const std::string_view name = body.substr(0, body.find('='));
+        const bool hasEquals = name.size() < body.size();
+
+        if (const QtOption* qt = FindQtOption(name)) {
+            if (hasEquals && !qt->valueAfterEquals) {
+                read.answer = Fault("option '" + word.substr(0, word.find('=')) +
+                                    "' takes its value as the next argument, not after '='");
+                break;
+            }
+            if (qt->name == "style" && hasEquals) read.style = body.substr(name.size() + 1);
+            if (!qt->takesValue || hasEquals) continue;
+            if (i + 1 == arguments.size()) {
+                read.answer = Fault("option '" + word + "' requires an argument");
+                break;
+            }
+            const std::string& value = arguments[++i];
+            if (qt->name == "platform") read.platform = value;
+            if (qt->name == "display") read.display = value;
+            if (qt->name == "style") read.style = value;
+            continue;
+        }
+        if (doubleDash) {
+            const OwnOption* option = FindLong(name);
+            if (!option) {
+                read.answer = Fault("unrecognized option '" + word + "'");
+            } else if (hasEquals) {
+                read.answer =
+                    Fault("option '--" + std::string(option->name) + "' doesn't allow an argument");
+            } else {
+                read.answer = Answer(*option);
+            }
+            continue;
+        }
+        // Single letters, also run together as in -hv, where the first one decides.
+        const char letter = body[0];
+        if (letter == kHelp.letter || letter == kVersion.letter) {
+            read.answer = Answer(letter == kHelp.letter ? kHelp : kVersion);
+        } else {
+            read.answer = Fault(std::string("invalid option -- '") + letter + "'");
+        }
+    }
+    return read;
+}
+
+std::optional<OptionsAnswer> AnswerOptions(const std::vector<std::string>& arguments) {
+    return ReadCommandLine(arguments).answer;
+}
+
+int PrintAnswer(const OptionsAnswer& answer) {
+    std::fputs(answer.out.c_str(), stdout);
+    std::fputs(answer.err.c_str(), stderr);
+    return answer.status;
 }

@@ -80,12 +80,13 @@ int main(int argc, char** argv) {
     std::printf("%-44s %21s %21s\n%-44s %10s %10s %10s %10s\n", "", "pass", "decode", "fixture",
                 "median ms", "worst ms", "median ms", "worst ms");
     const std::string path = folder.string() + "/";
+    const std::vector<std::string> folders{path};
     for (const Fixture& f : fixtures) {
         if (argc > 2 && f.name != argv[2]) continue;
         std::vector<double> pass, decode;
         for (int beat = 0; beat < beats; ++beat) {
             double start = platform::MonotonicMs();
-            sound::PlayWave(services, path, f.name, start);
+            sound::PlayWave(services, folders, f.name, start);
             pass.push_back(platform::MonotonicMs() - start);
             start = platform::MonotonicMs();
             platform::DecodeForOutput(path + f.name + ".wav", format);

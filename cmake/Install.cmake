@@ -16,17 +16,29 @@ file(CREATE_LINK ../${RURAVOVE_FOLDER}/ruravove ${CMAKE_BINARY_DIR}/packaging/bi
   SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/bin/ruravove DESTINATION bin COMPONENT program)
 
-install(FILES ${PROJECT_SOURCE_DIR}/ui/assets/ruravove.desktop
-  DESTINATION share/applications COMPONENT desktop)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/ui/assets/icons/hicolor
-  DESTINATION share/icons COMPONENT desktop
-  FILES_MATCHING PATTERN "ruravove.png")
-
-# The project's contact and home, named here only: the package, the AppStream data, the manual
-# page and the Debian copyright and changelog all take them from these.
+# The project's id, contact and home, named here only: the package, the AppStream data, the
+# menu entry and icons, the manual page, the Debian copyright and changelog and the program's
+# own --help, --version and desktop id all take them from these.
+set(RURAVOVE_APP_ID io.github.velkor.ruravove)
 set(RURAVOVE_CONTACT_ADDRESS ruravove@velkor.github.io)
 set(RURAVOVE_CONTACT "The Ruravove authors <${RURAVOVE_CONTACT_ADDRESS}>")
 set(RURAVOVE_HOMEPAGE https://velkor.github.io/ruravove/)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE RURAVOVE_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+target_compile_definitions(ruravove_app PUBLIC
+  RURAVOVE_APP_ID="${RURAVOVE_APP_ID}"
+  RURAVOVE_BUG_ADDRESS="${RURAVOVE_CONTACT_ADDRESS}"
+  RURAVOVE_HOMEPAGE="${RURAVOVE_HOMEPAGE}"
+  RURAVOVE_COPYRIGHT="${RURAVOVE_COPYRIGHT}")
+if(TARGET art_icons)
+  target_compile_definitions(art_icons PRIVATE RURAVOVE_APP_ID="${RURAVOVE_APP_ID}")
+endif()
+
+# The menu entry and its icons, named by the id, as AppStream wants them.
+install(FILES ${PROJECT_SOURCE_DIR}/ui/assets/${RURAVOVE_APP_ID}.desktop
+  DESTINATION share/applications COMPONENT desktop)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/ui/assets/icons/hicolor
+  DESTINATION share/icons COMPONENT desktop
+  FILES_MATCHING PATTERN "${RURAVOVE_APP_ID}.png")
 include(${PROJECT_SOURCE_DIR}/packaging/Documents.cmake)
 
 # The portable archive is the program's folder alone; `cmake --install` leaves it out.

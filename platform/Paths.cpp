@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 namespace platform {
 
@@ -37,25 +38,42 @@ std::string GetLongPathName(const std::string& path) {
     return result;
 }
 
-static bool EndsWithNoCase(const std::string& name, const std::string& tail) {
+std::string UserDataHome() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return data;
+    // A relative XDG_DATA_HOME is to be ignored, as the XDG base directory rules say.
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share";
+    return {};
+}
+
+namespace {
+
+bool EndsWithNoCase(const std::string& name, const std::string& tail) {
     return name.size() >= tail.size() &&
            strcasecmp(name.c_str() + name.size() - tail.size(), tail.c_str()) == 0;
 }
 
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) {
+// The files of one folder, in the order the folder gives them.
+std::vector<std::string> FolderFiles(const std::string& folder, const std::string& extension) {
     std::vector<std::string> names;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    DIR* dir = opendir(folder.c_str());
     if (!dir) return names;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.' || !EndsWithNoCase(name, extension)) continue;
+        if (name.empty() || !EndsWithNoCase(name, extension)) continue;
+        if (name[0] == '.' && name.size() != extension.size()) continue;  // hidden
         struct stat info {};
         if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
             names.push_back(name);
     }
     closedir(dir);
-    // As the user's language orders words ("Ärger" beside "apfel" in German, after "Zed" in
-    // Swedish); names that differ only in case keep one order by their bytes.
+    return names;
+}
+
+// As the user's language orders words ("Ärger" beside "apfel" in German, after "Zed" in
+// Swedish); names that differ only in case keep one order by their bytes.
+void SortNames(std::vector<std::string>& names) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
@@ -63,6 +81,25 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
             collator.compare(QString::fromLocal8Bit(a.c_str()), QString::fromLocal8Bit(b.c_str()));
         return byLanguage != 0 ? byLanguage < 0 : a < b;
     });
+}
+
+}  // namespace
+
+std::vector<std::string> ListFiles(const std::vector<std::string>& folders,
+                                   const std::string& extension) {
+    std::vector<std::string> names;
+    std::set<std::string> stems;  // of the folders before this one
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        const std::vector<std::string> own = FolderFiles(folder, extension);
+        const auto stem = [&](const std::string& name) {
+            return name.substr(0, name.size() - extension.size());
+        };
+        for (const std::string& name : own)
+            if (stems.count(stem(name)) == 0) names.push_back(name);
+        for (const std::string& name : own) stems.insert(stem(name));
+    }
+    SortNames(names);
     return names;
 }
 

@@ -14,9 +14,16 @@ std::string SystemDirectory();
 std::string TempPath();
 // Canonical form of an existing path; empty when the path does not exist.
 std::string GetLongPathName(const std::string& path);
-// Names of the regular, non-hidden files in `folder` whose names end in `extension`
-// (compared without regard to case), sorted by name as the user's locale orders words, without
-// regard to case.
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
+// The user's own data folder: $XDG_DATA_HOME when it is an absolute path, else
+// $HOME/.local/share; empty when neither is there. Nothing is created.
+std::string UserDataHome();
+// Names of the regular, non-hidden files in the folders whose names end in `extension`
+// (compared without regard to case), in one list sorted by name as the user's locale orders
+// words, without regard to case. A name that is the extension alone (".wav") counts as not
+// hidden: it names the file of the empty name. A file of an earlier folder hides the files of
+// later ones whose names differ from its own at most in the case of the ending. Empty folder
+// names are skipped.
+std::vector<std::string> ListFiles(const std::vector<std::string>& folders,
+                                   const std::string& extension);
 
 }  // namespace platform

@@ -22,11 +22,16 @@ std::string WithEndingInAnyCase(const std::string& stem) {
 
 }  // namespace
 
-void PlayWave(platform::Services& sys, const std::string& folder, const std::string& name,
-              double instantMs) {
+void PlayWave(platform::Services& sys, const std::vector<std::string>& folders,
+              const std::string& name, double instantMs) {
     // The name is taken as typed: no trimming, no folder or extension handling.
-    const std::string path = WithEndingInAnyCase(folder + name);
-    if (!path.empty()) sys.sndPlaySound(path, instantMs);
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;  // it would name a file of the working folder
+        if (const std::string path = WithEndingInAnyCase(folder + name); !path.empty()) {
+            sys.sndPlaySound(path, instantMs);
+            return;
+        }
+    }
 }
 
 }  // namespace sound

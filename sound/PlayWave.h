@@ -1,15 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Services.h"
 
 namespace sound {
 
-// Plays folder + name + ".wav" for the beat at clock instant `instantMs`, if that file can be
-// opened; otherwise the beat stays silent. `folder` is the program folder, ending in "/".
-// Returns at once.
-void PlayWave(platform::Services& sys, const std::string& folder, const std::string& name,
-              double instantMs);
+// Plays folder + name + ".wav" for the beat at clock instant `instantMs`, from the first of
+// `folders` where that file can be opened; otherwise the beat stays silent. Each folder ends in
+// "/"; empty ones are skipped. Returns at once.
+void PlayWave(platform::Services& sys, const std::vector<std::string>& folders,
+              const std::string& name, double instantMs);
 
 }  // namespace sound

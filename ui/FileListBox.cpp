@@ -5,9 +5,9 @@
 FileListBox::FileListBox(QWidget* parent, std::string extension)
     : QListWidget(parent), extension_(std::move(extension)) {}
 
-void FileListBox::SetPath(const std::string& folder) {
+void FileListBox::SetPath(const std::vector<std::string>& folders) {
     clear();
-    for (const std::string& name : platform::ListFiles(folder, extension_)) {
+    for (const std::string& name : platform::ListFiles(folders, extension_)) {
         const QByteArray bytes = QByteArray::fromStdString(name);
         auto* entry = new QListWidgetItem(QString::fromLocal8Bit(bytes), this);
         entry->setData(Qt::UserRole, bytes);

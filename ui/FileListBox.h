@@ -2,15 +2,17 @@
 
 #include <QListWidget>
 #include <string>
+#include <vector>
 
-// A list of the files of one folder that match a pattern, like a file list control.
+// A list of the files that match a pattern, like a file list control, here over several
+// folders at once: a file of an earlier folder hides those of later ones by the same name.
 class FileListBox : public QListWidget {
     Q_OBJECT
 
   public:
     FileListBox(QWidget* parent, std::string extension);
 
-    void SetPath(const std::string& folder);
+    void SetPath(const std::vector<std::string>& folders);
     int ListCount() const { return count(); }
     // The file name's own bytes, which the shown text loses when they are not valid UTF-8.
     std::string List(int index) const;

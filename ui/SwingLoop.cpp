@@ -40,7 +40,7 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
 
 void frmMetronom::PlayTick(double instantMs) {
     const std::string name = SoundName(*Combo1);
-    sound::PlayWave(sys_, SoundFolder, name.empty() ? std::string("Klack") : name, instantMs);
+    sound::PlayWave(sys_, SoundFolders, name.empty() ? std::string("Klack") : name, instantMs);
 }
 
 // The pass order: sample and detect, hand over the next tick when it is due, draw, pump; then

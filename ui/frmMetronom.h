@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pendulum/PendulumState.h"
 #include "platform/Services.h"
@@ -87,8 +88,8 @@ class frmMetronom : public QWidget, public pendulum::PendulumState {
     QLabel* PicBlue;
     QLabel* PicRed;
 
-    // The program's folder, where the tick sounds are: set by start-up.
-    std::string SoundFolder;
+    // The folders of the tick sounds, searched in this order: set by start-up.
+    std::vector<std::string> SoundFolders;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

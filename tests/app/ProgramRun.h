@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 
 // The built program run to its end in an environment of the test's making: no display, no
-// Qt platform and no sound output unless the test names one, and a private runtime folder.
+// Qt platform and no sound output unless the test names one, a private runtime folder, and no
+// folder of the user's own sounds.
 struct ProgramRun {
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     int status = -1;
@@ -23,6 +24,8 @@ class ProgramEnvironment {
              {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SDL_AUDIODRIVER"})
             environment.remove(name);
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        // The user's own tick sounds: a folder that is not there, instead of the real home's.
+        environment.insert("XDG_DATA_HOME", runtime.filePath("data"));
     }
 
     // Runs `program` with `arguments`; a run still going after `ms` is killed and counts as a

@@ -38,6 +38,7 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) {
         QStringList settings;  // NAME=value
         QString program;
         QString errStart;
+        QStringList arguments = {};
     } rows[] = {
         {"neither X nor Wayland",
          {},
@@ -57,13 +58,30 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) {
          withoutWayland,
          "ruravove: no window can be opened on the Wayland display \"ruravove-none\": Qt's "
          "Wayland plugin is missing; install qt6-wayland, or run it on X (DISPLAY)\n"},
+        // Qt's own options reach Qt, and name a display as the environment does.
+        {"an X display on the command line that nothing serves",
+         {},
+         RURAVOVE_EXE,
+         "ruravove: no window can be opened: could not connect to display " + x,
+         {"-platform", "xcb", "-display", x}},
+        {"a platform on the command line that does not exist",
+         {},
+         RURAVOVE_EXE,
+         "ruravove: no window can be opened: ",
+         {"-platform", "ruravove-none"}},
+        {"Wayland named on the command line, without Qt's Wayland plugin",
+         {},
+         withoutWayland,
+         "ruravove: no window can be opened on the Wayland display \"wayland-0\": Qt's Wayland "
+         "plugin is missing; install qt6-wayland, or run it on X (DISPLAY)\n",
+         {"-platform", "wayland"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ProgramEnvironment program;
         for (const QString& setting : row.settings)
             program.environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
-        const ProgramRun run = program.Run({}, 10000, row.program);
+        const ProgramRun run = program.Run(row.arguments, 10000, row.program);
         EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.err.startsWith(row.errStart)) << run.err.toStdString();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "FakeServices.h"
@@ -13,7 +14,18 @@
 #include "ui/frmMetronom.h"
 
 TEST(Environment, ValuesAfterStartUp) {
+    QTemporaryDir data;
+    const bool dataSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     InitEnvironment();
+    if (dataSet) {
+        qputenv("XDG_DATA_HOME", oldData);
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(UserSoundPath, data.path().toStdString() + "/ruravove/");
+    UserSoundPath.clear();
     InitTitleAndIni();
     const QString exeFolder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
     EXPECT_EQ(AppPath, exeFolder.toStdString() + "/");
@@ -33,18 +45,26 @@ TEST(Environment, ValuesAfterStartUp) {
 
 class SoundList : public ::testing::Test {
   protected:
-    QStringList Fill(const QTemporaryDir& folder) {
+    // The items for the program's folder and the user's own (none when it is not given).
+    QStringList Fill(const QTemporaryDir& folder, const QString& user = {}) {
         AppPath = folder.path().toStdString() + "/";
+        UserSoundPath = user.isEmpty() ? std::string() : user.toStdString() + "/";
         frmMetronom window(sys);
         FillSoundList(window);
         EXPECT_EQ(window.Combo1->currentText(), "Klack");
         QStringList items;
         for (int i = 0; i < window.Combo1->count(); ++i) items << window.Combo1->itemText(i);
         AppPath.clear();
+        UserSoundPath.clear();
         return items;
     }
     FakeServices sys;
 };
+
+void Touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
 
 TEST_F(SoundList, HoldsTheWaveFilesOfTheProgramFolderByName) {
     QTemporaryDir folder;
@@ -55,6 +75,24 @@ TEST_F(SoundList, HoldsTheWaveFilesOfTheProgramFolderByName) {
     }
     ASSERT_TRUE(QDir(folder.path()).mkdir("x.wav"));
     EXPECT_EQ(Fill(folder), (QStringList{"a.b", "beep", "Holz", "Klack"}));
+}
+
+TEST_F(SoundList, AFileNamedDotWavAloneAddsAnEmptyItem) {
+    QTemporaryDir folder;
+    Touch(folder.filePath(".wav"));
+    EXPECT_EQ(Fill(folder), (QStringList{""}));
+}
+
+TEST_F(SoundList, HoldsTheUsersOwnSoundsAmongTheProgramsOnceEach) {
+    QTemporaryDir program, data;
+    for (const char* name : {"Klack.wav", "Holz.wav", "Piep.wav"}) Touch(program.filePath(name));
+    const QString user = data.filePath("ruravove");
+    ASSERT_TRUE(QDir().mkpath(user));
+    for (const char* name : {"Klack.WAV", "eigen.wav", "Zimbel.wav"}) Touch(user + "/" + name);
+    EXPECT_EQ(Fill(program, user), (QStringList{"eigen", "Holz", "Klack", "Piep", "Zimbel"}));
+    // Without the user's folder the list is the program's alone, and nothing was written.
+    EXPECT_EQ(Fill(program, data.filePath("missing")), (QStringList{"Holz", "Klack", "Piep"}));
+    EXPECT_FALSE(QFileInfo::exists(data.filePath("missing")));
 }
 
 TEST_F(SoundList, IsEmptyForAFolderWithoutWaveFiles) {

@@ -78,14 +78,15 @@ pids+=($!)
 wait_for test -S "$runtime/$socket"
 
 env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=$socket \
-  XDG_RUNTIME_DIR="$runtime" HOME="$work/home" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" \
-  "$program" >>"$work/program.log" 2>&1 &
+  XDG_RUNTIME_DIR="$runtime" HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" "$program" >>"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 wait_for window_shown
 
 requests() { sed -n "s/.*rq xdg_toplevel@[0-9]*\.$1(\(.*\))$/\1/p" "$log" | tail -n 1; }
 expect_eq "title" "$(requests set_title)" "\"$title\""
+expect_eq "app id, the name of the menu entry" "$(requests set_app_id)" "\"io.github.velkor.ruravove\""
 expect_eq "smallest size" "$(requests set_min_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
 expect_eq "largest size" "$(requests set_max_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
 # Qt draws the title bar and frame into the window's surface: the client area lies inside the

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the program as `cmake --install` and cpack hand it to a user.
-# Usage: install_checks.sh files|start|packages <build dir> <version> <source dir>
+# Usage: install_checks.sh files|start|user_sound|packages <build dir> <version> <source dir>
 # $CMAKE and $CPACK name the tools of the build; they default to those on the PATH.
 set -euo pipefail
 
@@ -43,23 +43,33 @@ check_files() {
   for wav in "$source"/sound/ticks/*.wav; do
     cmp -s "$wav" "$folder/${wav##*/}" || fail "${wav##*/} is not installed beside the program"
   done
-  local size
-  for size in 16x16 32x32 128x128; do
-    [ -s "$prefix/share/icons/hicolor/$size/apps/ruravove.png" ] || fail "no $size icon"
-  done
-
-  # The menu entry must start the command and show the icon that the same install put in place.
-  local desktop=$prefix/share/applications/ruravove.desktop
+  # The menu entry, its icons and the AppStream data all bear the one id, which is also the
+  # window's class: the menu entry must start the command and show the icons the same install
+  # put in place, at every size of the theme and with transparent corners.
+  local id=io.github.velkor.ruravove
+  local desktop=$prefix/share/applications/$id.desktop
   desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
   local exec icon
   exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
   icon=$(sed -n 's/^Icon=//p' "$desktop")
   [ -x "$prefix/bin/$exec" ] || fail "Exec=$exec is not installed in bin/"
-  [ -s "$prefix/share/icons/hicolor/32x32/apps/$icon.png" ] || fail "Icon=$icon is not installed"
+  [ "$icon" = "$id" ] || fail "Icon=$icon is not the id $id"
+  grep -qx "StartupWMClass=$id" "$desktop" || fail "StartupWMClass is not the id $id"
+  local size png
+  for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
+    [ "$(identify -format '%wx%h %[channels]' "$png" 2>/dev/null)" = "${size}x$size srgba" ] ||
+      fail "no ${size} px icon with an alpha channel: $png"
+    [ "$(convert "$png" -format '%[fx:p{0,0}.a]' info:)" = 0 ] || fail "$png has an opaque corner"
+  done
 
   # validate-tree also checks that the metadata's launchable names the installed menu entry.
   appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree $prefix"
-  local metainfo=$prefix/share/metainfo/io.github.velkor.ruravove.metainfo.xml
+  local metainfo=$prefix/share/metainfo/$id.metainfo.xml
+  appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli validate --pedantic"
+  grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the AppStream metadata does not launch $id.desktop"
+  grep -qF "<icon type=\"stock\">$id</icon>" "$metainfo" || fail "the AppStream metadata names no icon $id"
   grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the AppStream metadata has no release $version"
   grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "no MIT project licence"
@@ -77,7 +87,7 @@ check_files() {
     fail "man -l $page"
   [ ! -s "$work/man.log" ] || fail "the manual page renders with warnings: $(cat "$work/man.log")"
   grep -qF "ruravove $version" <<<"$rendered" || fail "the manual page does not give version $version"
-  for section in OPTIONS "SOUND FOLDER" FILES ENVIRONMENT; do
+  for section in OPTIONS "SOUND FOLDERS" FILES ENVIRONMENT "REPORTING BUGS"; do
     grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section section"
   done
   local copyright=$prefix/share/doc/ruravove/copyright
@@ -130,13 +140,17 @@ check_start() {
   (
     cd /
     export PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
-      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime"
+      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
+      XDG_DATA_HOME="$work/data"
     exec ruravove
   ) >"$work/program.log" 2>&1 &
   pids+=("$!")
   local window
   window=$(wait_for_window)
   sleep 0.5
+  # The desktop finds the menu entry of a window by the class part of its WM_CLASS.
+  [ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "ruravove", "io.github.velkor.ruravove"' ] ||
+    fail "the window's class is not the menu entry's StartupWMClass: $(xprop -id "$window" WM_CLASS)"
 
   # The sound box holds "Klack" and no selection; each Down selects the next item. The clicks
   # go to the sound box's text field and to START, in the window's own pixels.
@@ -154,6 +168,45 @@ check_start() {
   done
   cat "$work/program.log" >&2
   fail "the last item of the sound list did not play the installed Zzz.wav"
+}
+
+# A user's own Klack.wav in $XDG_DATA_HOME/ruravove/ takes the place of the installed one: the
+# first beat after START, with the sound box's text "Klack" as at start, plays its marked
+# samples. The program writes nothing into the user's folder.
+check_user_sound() {
+  local prefix=$work/prefix
+  install_into "$prefix"
+  mkdir -p "$work/data/ruravove"
+  write_marked_wav "$work/data/ruravove/Klack.wav"
+  local before
+  before=$(ls -la --time-style=full-iso "$work/data/ruravove")
+  xsession_start || fail "no X display could be started"
+  mkdir -m 700 "$work/runtime"
+  (
+    cd /
+    export PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
+      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
+      XDG_DATA_HOME="$work/data"
+    exec ruravove
+  ) >"$work/program.log" 2>&1 &
+  pids+=("$!")
+  local window
+  window=$(wait_for_window)
+  sleep 0.5
+  xdotool mousemove --window "$window" "$Check1_MIDDLE_X" "$Check1_MIDDLE_Y" click 1
+
+  local mark _ played=
+  mark=$(printf '90%.0s' $(seq 500))
+  for _ in $(seq 200); do
+    if LC_ALL=C grep -qaF "$mark" "$work/output.raw" 2>/dev/null; then
+      played=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$played" ] || { cat "$work/program.log" >&2; fail "the user's own Klack.wav did not play"; }
+  [ "$(ls -la --time-style=full-iso "$work/data/ruravove")" = "$before" ] ||
+    fail "the program changed the user's sound folder"
 }
 
 check_packages() {
@@ -185,10 +238,13 @@ check_packages() {
   local listing entry
   listing=$(dpkg-deb -c "$deb")
   for entry in ./usr/lib/ruravove/ruravove ./usr/lib/ruravove/Klack.wav \
-    "./usr/bin/ruravove -> ../lib/ruravove/ruravove" ./usr/share/applications/ruravove.desktop \
+    "./usr/bin/ruravove -> ../lib/ruravove/ruravove" \
+    ./usr/share/applications/io.github.velkor.ruravove.desktop \
     ./usr/share/man/man1/ruravove.1.gz ./usr/share/doc/ruravove/copyright \
     ./usr/share/doc/ruravove/changelog.gz \
-    ./usr/share/icons/hicolor/16x16/apps/ruravove.png ./usr/share/metainfo/io.github.velkor.ruravove.metainfo.xml; do
+    ./usr/share/icons/hicolor/16x16/apps/io.github.velkor.ruravove.png \
+    ./usr/share/icons/hicolor/256x256/apps/io.github.velkor.ruravove.png \
+    ./usr/share/metainfo/io.github.velkor.ruravove.metainfo.xml; do
     grep -qF " $entry" <<<"$listing" || fail "the package lacks $entry"
   done
 
@@ -207,6 +263,7 @@ check_packages() {
 case $mode in
   files) check_files ;;
   start) check_start ;;
+  user_sound) check_user_sound ;;
   packages) check_packages ;;
   *) fail "unknown check $mode" ;;
 esac

@@ -34,8 +34,9 @@ using sound::FileExists;
 using sound::PlayWave;
 
 // The name is taken by const reference: PlayWave cannot change the caller's text.
-static_assert(std::is_same_v<decltype(&PlayWave), void (*)(platform::Services&, const std::string&,
-                                                           const std::string&, double)>);
+static_assert(std::is_same_v<decltype(&PlayWave),
+                             void (*)(platform::Services&, const std::vector<std::string>&,
+                                      const std::string&, double)>);
 
 struct NameCase {
     const char* what;
@@ -53,7 +54,7 @@ class PlayWaveTest : public ::testing::TestWithParam<NameCase> {
 TEST_P(PlayWaveTest, PlaysTheFileOfThatNameOrStaysSilent) {
     const NameCase& c = GetParam();
     for (const std::string& file : c.files) folder.Write(file, {});
-    PlayWave(sys, folder.Path(), c.name, 1234.5);
+    PlayWave(sys, {folder.Path()}, c.name, 1234.5);
     if (c.played == nullptr) {
         EXPECT_TRUE(sys.played.empty()) << c.what;
     } else {
@@ -85,14 +86,75 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"a folder named like the sound", "x", {"x.wav/inside.wav"}, nullptr}),
     [](const auto& row) { return CaseName(row.param.what); });
 
+// The user's own folder comes first, the program's second; files below "user/" and "program/".
+struct FoldersCase {
+    const char* what;
+    std::string name;
+    std::vector<std::string> files;
+    const char* played;  // below the test's folder; nullptr for silence
+};
+
+class PlayWaveFoldersTest : public ::testing::TestWithParam<FoldersCase> {};
+
+TEST_P(PlayWaveFoldersTest, PlaysFromTheFirstFolderThatHasTheSound) {
+    const FoldersCase& c = GetParam();
+    TempFolder folder;
+    FakeServices sys;
+    for (const std::string& file : c.files) folder.Write(file, {});
+    PlayWave(sys, {folder.Path() + "user/", folder.Path() + "program/"}, c.name, 5.0);
+    if (c.played == nullptr) {
+        EXPECT_TRUE(sys.played.empty()) << c.what;
+    } else {
+        ASSERT_EQ(sys.played.size(), 1u) << c.what;
+        EXPECT_EQ(sys.played[0].path, folder.Path() + c.played) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PlayWaveFoldersTest,
+    ::testing::Values(
+        FoldersCase{"the program's alone", "Klack", {"program/Klack.wav"}, "program/Klack.wav"},
+        FoldersCase{"the user's alone", "Eigen", {"user/Eigen.wav"}, "user/Eigen.wav"},
+        FoldersCase{"the user's over the program's",
+                    "Klack",
+                    {"user/Klack.wav", "program/Klack.wav"},
+                    "user/Klack.wav"},
+        FoldersCase{"... also with its ending in capitals",
+                    "Klack",
+                    {"user/Klack.WAV", "program/Klack.wav"},
+                    "user/Klack.WAV"},
+        FoldersCase{"a name of another case is another sound",
+                    "Klack",
+                    {"user/klack.wav", "program/Klack.wav"},
+                    "program/Klack.wav"},
+        FoldersCase{"a user's folder named like the sound",
+                    "x",
+                    {"user/x.wav/inside.wav", "program/x.wav"},
+                    "program/x.wav"},
+        FoldersCase{"neither", "Klack", {"user/Holz.wav", "program/Holz.wav"}, nullptr}),
+    [](const auto& row) { return CaseName(row.param.what); });
+
+TEST(PlayWaveCallsTest, AnEmptyFolderIsSkippedNotTakenAsTheWorkingFolder) {
+    // Without a home there is no user's folder; the name must not be looked up on its own.
+    TempFolder folder;
+    FakeServices sys;
+    const std::string path = folder.Write("Klack.wav", {});
+    const std::string stem = path.substr(0, path.size() - 4);
+    PlayWave(sys, {"", folder.Path() + "program/"}, stem, 1.0);
+    EXPECT_TRUE(sys.played.empty());
+    PlayWave(sys, {"", folder.Path()}, "Klack", 2.0);
+    ASSERT_EQ(sys.played.size(), 1u);
+    EXPECT_EQ(sys.played[0].path, path);
+}
+
 TEST(PlayWaveCallsTest, EachBeatLooksAgainForTheFile) {
     TempFolder folder;
     FakeServices sys;
-    PlayWave(sys, folder.Path(), "Klack", 1.0);
+    PlayWave(sys, {folder.Path()}, "Klack", 1.0);
     const std::string path = folder.Write("Klack.wav", {});
-    PlayWave(sys, folder.Path(), "Klack", 2.0);
+    PlayWave(sys, {folder.Path()}, "Klack", 2.0);
     std::filesystem::remove(path);
-    PlayWave(sys, folder.Path(), "Klack", 3.0);
+    PlayWave(sys, {folder.Path()}, "Klack", 3.0);
     ASSERT_EQ(sys.played.size(), 1u);
     EXPECT_EQ(sys.played[0].instantMs, 2.0);
 }
@@ -103,8 +165,8 @@ TEST(PlayWaveCallsTest, LooksForTheEndingsSpellingsWithoutListingTheFolder) {
     folder.Write("beep.WAV", {});
     FakeServices sys;
     foldersListed = 0;
-    PlayWave(sys, folder.Path(), "beep", 1.0);    // found in another spelling
-    PlayWave(sys, folder.Path(), "Nichts", 2.0);  // typed, with no file at all
+    PlayWave(sys, {folder.Path()}, "beep", 1.0);    // found in another spelling
+    PlayWave(sys, {folder.Path()}, "Nichts", 2.0);  // typed, with no file at all
     EXPECT_EQ(foldersListed, 0);
     ASSERT_EQ(sys.played.size(), 1u);
     EXPECT_EQ(sys.played[0].path, folder.Path() + "beep.WAV");

@@ -23,7 +23,7 @@ class WindowFixture : public ::testing::Test {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         window = std::make_unique<frmMetronom>(sys);
-        window->SoundFolder = AppPath;
+        window->SoundFolders = {AppPath};
         window->FirstRun();
     }
 

@@ -4,6 +4,7 @@
 
 #include "WindowFixture.h"
 #include "app/AppModul.h"
+#include "app/Environment.h"
 #include "ui/PushCheck.h"
 #include "ui/SoundName.h"
 
@@ -47,6 +48,15 @@ TEST_F(SoundNameTest, APickedNameThatIsNotUtf8PlaysItsOwnFile) {
         sys.played.clear();
         EXPECT_EQ(FirstTick(), AppPath + name + ".wav");
     }
+}
+
+TEST_F(SoundNameTest, TheUsersOwnSoundOfTheSameNamePlaysInsteadOfTheProgramsOne) {
+    QTemporaryDir user;
+    UserSoundPath = user.path().toStdString() + "/";
+    std::ofstream(UserSoundPath + "Klack.wav");
+    window->SoundFolders = SoundFolders();
+    UserSoundPath.clear();
+    EXPECT_EQ(FirstTick(), user.path().toStdString() + "/Klack.wav");
 }
 
 TEST_F(SoundNameTest, GivesTheListedBytesOnlyForTheListedText) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,36 +90,107 @@ QImage PixelIcon(const Layout& l) {
     return icon;
 }
 
-QImage SmoothIcon(int size) {
-    const Layout& l = kLarge;
-    QImage icon(size, size, QImage::Format_RGB32);
-    icon.fill(Qt::black);
-    QPainter p(&icon);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(double(size) / l.size, double(size) / l.size);
-    // The same trapezoid through the pixel centres of its sides; the body fills it down to the
-    // foot of its last row.
-    const double slope = double(l.bottomLeft - l.topLeft) / l.bottomRow;
-    const double foot = l.bottomRow + 1;
-    const QPolygonF outline{{l.topLeft + 0.5, 0.5},
-                            {l.topRight + 0.5, 0.5},
-                            {l.bottomRight + 0.5 - slope * 0.5, foot},
-                            {l.bottomLeft + 0.5 + slope * 0.5, foot}};
-    QPainterPath body;
-    body.addPolygon(outline);
-    QPainterPath lower;
-    lower.addRect(QRectF(0, l.bodyTop, l.size, foot - l.bodyTop));
-    p.fillPath(body.intersected(lower), kBody);
-    p.setPen(QPen(kOutline, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    p.drawPolyline(QPolygonF{outline[3], outline[0], outline[1], outline[2]});
-    PaintParts(p, l);
-    return icon;
+// The theme icon's inside above the body: the opening of the housing, dark but not black, so
+// that the outline reads on a dark panel too.
+const QColor kOpening(40, 26, 22);
+
+// The motif of the 32-pixel icon on the grid of a theme icon: an edge at column or row `at` of
+// the 32 grid falls on the nearest pixel edge of the icon's drawing area, which keeps a margin
+// of a 24th of the size.
+class Grid {
+  public:
+    explicit Grid(int size) : margin_(size / 24), area_(size - 2 * (size / 24)) {}
+    int At(double at) const { return margin_ + static_cast<int>(std::lround(at * area_ / 32.0)); }
+    // The width of a band between two edges, at least `least` pixels.
+    int Width(double from, double to, int least = 1) const {
+        return std::max(least, At(to) - At(from));
+    }
+    // A line one pixel wide in the 32 icon, as wide as this size allows.
+    int Stroke() const { return std::max(1, static_cast<int>(std::lround(area_ / 32.0))); }
+
+  private:
+    int margin_;
+    int area_;
+};
+
+// The trapezoid (top left, top right, bottom right, bottom left) with its top and its sides
+// moved inwards by `inset` pixels; the bottom stays.
+QPolygonF Inset(const QPolygonF& t, double inset) {
+    const double height = t[3].y() - t[0].y();
+    const double leftSlope = (t[3].x() - t[0].x()) / height;
+    const double rightSlope = (t[2].x() - t[1].x()) / height;
+    const double leftShift = inset * std::hypot(t[3].x() - t[0].x(), height) / height;
+    const double rightShift = inset * std::hypot(t[2].x() - t[1].x(), height) / height;
+    const double top = t[0].y() + inset;
+    return QPolygonF{{t[0].x() + leftShift + inset * leftSlope, top},
+                     {t[1].x() - rightShift + inset * rightSlope, top},
+                     {t[2].x() - rightShift, t[2].y()},
+                     {t[3].x() + leftShift, t[3].y()}};
+}
+
+// A band centred on the icon's middle, `width` pixels wide or one more, so that it leaves as
+// many columns on its left as on its right.
+QRect Centred(int size, int top, int width, int height) {
+    width += (size - width) % 2;
+    return QRect((size - width) / 2, top, width, height);
 }
 
 }  // namespace
 
-QImage PaintIcon(int size) {
-    if (size == kSmall.size) return PixelIcon(kSmall);
-    if (size == kLarge.size) return PixelIcon(kLarge);
-    return SmoothIcon(size);
+QImage PaintIcon(int size) { return PixelIcon(size == kSmall.size ? kSmall : kLarge); }
+
+QImage PaintThemeIcon(int size) {
+    const Grid g(size);
+    const int stroke = g.Stroke();
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setPen(Qt::NoPen);
+
+    // The housing down to the light line. Its sides are the only slanted edges; from 48 pixels
+    // up they are smoothed, below that they step a whole pixel at a time, since a smoothed line
+    // one pixel wide only blurs. Every other edge lies on the pixel grid.
+    const int lineTop = g.At(28);
+    const QPolygonF outline{{double(g.At(12)), double(g.At(0))},
+                            {double(g.At(20)), double(g.At(0))},
+                            {double(g.At(31)), double(lineTop)},
+                            {double(g.At(1)), double(lineTop)}};
+    const QPolygonF inside = Inset(outline, stroke);
+    p.setRenderHint(QPainter::Antialiasing, size >= 48);
+    p.setBrush(kOutline);
+    p.drawPolygon(outline);
+    p.setBrush(kOpening);
+    p.drawPolygon(inside);
+    QPainterPath body, lower;
+    body.addPolygon(inside);
+    lower.addRect(QRectF(0, g.At(16), size, lineTop - g.At(16)));
+    p.fillPath(body.intersected(lower), kBody);
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    // Large icons have room for the scale behind the rod.
+    const int rodWidth = g.Width(15, 17) + (size - g.Width(15, 17)) % 2;
+    const int weightWidth = g.Width(13, 19, rodWidth + 2);
+    if (size >= 48) {
+        const int mark = std::max(1, stroke / 2);
+        for (int step = 0; step < 4; ++step) {
+            const int y = g.At(3 + 3 * step);
+            p.fillRect(Centred(size, y, weightWidth + 4 * stroke, mark), kLine);
+            p.fillRect(Centred(size, y, weightWidth + 2 * stroke, mark), kOpening);
+        }
+    }
+    p.fillRect(Centred(size, g.At(2), rodWidth, g.Width(2, 18)), kRod);
+    p.fillRect(Centred(size, g.At(5), weightWidth, g.Width(5, 10)), kWeight);
+    p.fillRect(Centred(size, g.At(20), g.Width(14, 18, rodWidth), g.Width(20, 22)), kPlate);
+    const int markWidth = g.Width(7, 10);
+    p.fillRect(QRect(g.At(7), g.At(25), markWidth, g.Width(25, 27)), kBrown);
+    p.fillRect(QRect(size - g.At(7) - markWidth, g.At(25), markWidth, g.Width(25, 27)), kBrown);
+    // The light line and the base below it, across the housing's foot.
+    const QRect base(QPoint(g.At(1), lineTop), QPoint(g.At(31) - 1, g.At(32) - 1));
+    p.fillRect(base, kBrown);
+    p.fillRect(QRect(base.left(), lineTop, base.width(), stroke), kLine);
+    return icon;
+}
+
+QString ThemeIconPath(int size) {
+    return QStringLiteral("icons/hicolor/%1x%1/apps/" RURAVOVE_APP_ID ".png").arg(size);
 }

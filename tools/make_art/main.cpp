@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QImage face = PaintFace();
     const QImage sprite = weight::PaintSprite();
-    const std::vector<std::pair<QString, QImage>> pictures{
+    std::vector<std::pair<QString, QImage>> pictures{
         {"face.png", face},
         {"pivot.png", PivotPatch(face)},
         {"weight.png", weight::StillOf(sprite)},
@@ -36,10 +36,9 @@ int main(int argc, char** argv) {
         {"lamp_red.png", PaintLamp(face, Colour{255, 0, 0})},
         {"icon16.png", PaintIcon(16)},
         {"icon32.png", PaintIcon(32)},
-        {"icons/hicolor/16x16/apps/ruravove.png", PaintIcon(16)},
-        {"icons/hicolor/32x32/apps/ruravove.png", PaintIcon(32)},
-        {"icons/hicolor/128x128/apps/ruravove.png", PaintIcon(128)},
     };
+    for (const int size : kThemeIconSizes)
+        pictures.emplace_back(ThemeIconPath(size), PaintThemeIcon(size));
     for (const auto& [name, image] : pictures) {
         const QString path = out.filePath(name);
         if (!QDir().mkpath(QFileInfo(path).path()) || !SavePng(image, path)) {
