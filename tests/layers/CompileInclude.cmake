@@ -3,7 +3,7 @@
 # `builds`; `missing`, the header is not found (a header of the source tree must exist, so that
 # it is the include folders that keep it out); or `fenced`, the model's stand-in for a toolkit
 # header stops the build.
-#   cmake -DCOMPILER=... -DFLAGS=<response file> -DINCLUDE=<path or <name>> -DEXPECT=...
+#   cmake -DCOMPILER=... -DFLAGS=<flags file, one quoted flag a line> -DINCLUDE=<path or <name>> -DEXPECT=...
 #         -DSOURCE_ROOT=... -DPROBE=<file to write> -P CompileInclude.cmake
 foreach(name COMPILER FLAGS INCLUDE EXPECT SOURCE_ROOT PROBE)
   if(NOT DEFINED ${name})
@@ -22,8 +22,16 @@ else()
   endif()
 endif()
 file(WRITE ${PROBE} "${line}\n")
+# One flag a line, quoted; read here rather than as a response file, whose quoting a definition
+# with quotes and spaces of its own (the copyright line) would break.
+file(STRINGS ${FLAGS} flag_lines)
+set(flags)
+foreach(flag_line IN LISTS flag_lines)
+  string(REGEX REPLACE "^\"(.*)\"$" "\\1" flag "${flag_line}")
+  list(APPEND flags "${flag}")
+endforeach()
 execute_process(
-  COMMAND ${COMPILER} @${FLAGS} -w -fsyntax-only -x c++ ${PROBE}
+  COMMAND ${COMPILER} ${flags} -w -fsyntax-only -x c++ ${PROBE}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 
 string(FIND "${output}" "fatal error: ${header}: No such file or directory" not_found)
