@@ -7,7 +7,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # What builds and runs the program: a compiler and make, and debian/control's Build-Depends
 # (less debhelper, which only the .deb needs), Depends and Recommends.
 program_packages() {
-  echo g++ make
+  printf "%s\n" g++ make
   awk '
     /^[A-Za-z-]+:/ { field = $1; sub(/^[^:]*:/, "") }
     /^$/ { field = "" }
