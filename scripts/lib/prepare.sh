@@ -33,8 +33,10 @@ as_root() {
 # Installs those of the named packages that are missing. apt first only simulates: if it would
 # remove (or replace) any installed package, nothing is installed and the script stops.
 install_packages() {
-  local missing=() package
-  for package in "$@"; do installed "$package" || missing+=("$package"); done
+  local missing=() package status
+  # One dpkg-query for all: it names those it knows, with their state.
+  status=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "$@" 2>/dev/null || true)
+  for package in "$@"; do grep -Fqx "installed $package" <<<"$status" || missing+=("$package"); done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Missing Debian packages: ${missing[*]}"
   as_root apt-get update
