@@ -159,6 +159,8 @@ check_packages() {
   mkdir "$work/src"
   tar -C "$source" --exclude='./build*' --exclude=./.git --exclude='./obj-*' \
     --exclude=./debian/ruravove --exclude=./debian/.debhelper -cf - . | tar -C "$work/src" -xf -
+  # Its tools and lintian put their own temporary files in $work too.
+  export TMPDIR=$work
   (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=4" dpkg-buildpackage -us -uc -b) \
     >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log"; fail "dpkg-buildpackage"; }
   local deb
