@@ -11,8 +11,9 @@
 #
 # PulseAudio where it is installed (as on CI). Where PipeWire is the system's sound server,
 # pulseaudio cannot be installed beside it: there a PipeWire of our own runs, with WirePlumber
-# as the session manager (its device monitors off, so it never opens a real sound card) and
-# pipewire-pulse for the protocol, all with runtime and configuration folders in DIR.
+# as the session manager (its device monitors off, so it never opens a real sound card) on a
+# D-Bus of its own, and pipewire-pulse for the protocol, all with runtime and configuration
+# folders in DIR.
 # SOUNDSERVER_LOG_LEVEL=debug makes PulseAudio log in detail to DIR/server.log.
 set -euo pipefail
 
@@ -20,10 +21,10 @@ kind() {
   if command -v pulseaudio >/dev/null; then
     echo pulseaudio
   elif command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
-    command -v wireplumber >/dev/null; then
+    command -v wireplumber >/dev/null && command -v dbus-daemon >/dev/null; then
     echo pipewire
   else
-    echo "no sound server: install pulseaudio, or pipewire, pipewire-pulse and wireplumber" >&2
+    echo "no sound server: install pulseaudio, or pipewire, pipewire-pulse, wireplumber and dbus-daemon" >&2
     return 1
   fi
 }
@@ -65,6 +66,7 @@ PA
 }
 
 socket_up() { [ -S "$dir/state/runtime/pipewire-0" ]; }
+bus_up() { [ -S "$dir/state/bus" ]; }
 
 start_pipewire() {
   local state=$dir/state
@@ -77,11 +79,14 @@ v4l2_monitor.enabled = false
 libcamera_monitor.enabled = false
 LUA
   echo "bluez_monitor.enabled = false" >"$state/config/wireplumber/bluetooth.lua.d/60-private-server.lua"
-  # Nothing of the desktop's session reaches it: no bus, no display, no PipeWire of the user's.
-  local env=(env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY -u PIPEWIRE_REMOTE
-    -u PIPEWIRE_RUNTIME_DIR XDG_RUNTIME_DIR="$state/runtime" XDG_CONFIG_HOME="$state/config"
-    XDG_STATE_HOME="$state" PULSE_RUNTIME_PATH="$dir")
+  # Nothing of the desktop's session reaches it: a bus of its own (WirePlumber needs one), no
+  # display, no PipeWire of the user's.
+  local env=(env -u DISPLAY -u WAYLAND_DISPLAY -u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$state/bus" XDG_RUNTIME_DIR="$state/runtime"
+    XDG_CONFIG_HOME="$state/config" XDG_STATE_HOME="$state" PULSE_RUNTIME_PATH="$dir")
   if ! alive pipewire; then
+    launch bus dbus-daemon --session --nofork --nopidfile --address="unix:path=$state/bus"
+    wait_until bus_up
     launch pipewire "${env[@]}" pipewire
     wait_until socket_up
     launch wireplumber "${env[@]}" wireplumber
