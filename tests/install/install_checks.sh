@@ -221,7 +221,7 @@ check_packages() {
     awk '/^[^#]/ && previous !~ /^#/ { print FILENAME ": " $0 " has no reason above it"; bad = 1 }
       { previous = $0 } END { exit bad }' "$overrides" || fail "an override gives no reason"
   done
-  blhc --bindnow "$work/build.log" || fail "blhc found missing hardening flags"
+  blhc --all "$work/build.log" || fail "blhc found missing hardening flags"
 
   # The archive is one folder that holds the program and its sounds side by side.
   "$cpack" -G TGZ --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" ||
