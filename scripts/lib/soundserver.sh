@@ -95,10 +95,13 @@ LUA
   wait_until answers
   # A sink of the protocol server's own: it goes when that server is killed, and comes back
   # with it.
-  local pactl=(env PULSE_SERVER="unix:$dir/native" pactl)
-  "${pactl[@]}" load-module module-null-sink sink_name=ticks rate=48000 channels=2 >/dev/null
-  "${pactl[@]}" set-default-sink ticks
+  PULSE_SERVER="unix:$dir/native" pactl load-module module-null-sink sink_name=ticks rate=48000 \
+    channels=2 >/dev/null
+  # WirePlumber keeps the default sink, once it is up.
+  wait_until default_sink_set
 }
+
+default_sink_set() { PULSE_SERVER="unix:$dir/native" pactl set-default-sink ticks 2>/dev/null; }
 
 start() {
   mkdir -p "$dir/state"
