@@ -17,8 +17,9 @@ file(CREATE_LINK ../${RURAVOVE_FOLDER}/ruravove ${CMAKE_BINARY_DIR}/packaging/bi
 install(FILES ${CMAKE_BINARY_DIR}/packaging/bin/ruravove DESTINATION bin COMPONENT program)
 
 # The project's id, contact and home, named here only: the package, the AppStream data, the
-# menu entry and icons, the manual page, the Debian copyright and changelog and the program's
-# own --help, --version and desktop id all take them from these.
+# menu entry and icons, the manual page, and the program's
+# own --help, --version and desktop id all take them from these; debian/control names
+# the contact and home too, and the package test checks that they agree.
 set(RURAVOVE_APP_ID io.github.velkor.ruravove)
 set(RURAVOVE_CONTACT_ADDRESS ruravove@velkor.github.io)
 set(RURAVOVE_CONTACT "The Ruravove authors <${RURAVOVE_CONTACT_ADDRESS}>")
@@ -45,35 +46,15 @@ include(${PROJECT_SOURCE_DIR}/packaging/Documents.cmake)
 ruravove_install_program(. COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 
+# The Debian package comes from debian/ (dpkg-buildpackage); CPack makes only this archive.
 set(CPACK_PACKAGE_NAME ruravove)
 set(CPACK_PACKAGE_VENDOR "Velkor")
-set(CPACK_PACKAGE_CONTACT ${RURAVOVE_CONTACT})
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${RURAVOVE_HOMEPAGE})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Pendulum metronome")
-set(CPACK_PACKAGE_DESCRIPTION "A wooden pendulum metronome on the desktop: drag the weight or tap the
-tempo, press START, and it ticks with a sound of your choice from its
-own folder of WAV files.")
 set(CPACK_PACKAGE_FILE_NAME ruravove-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
-set(CPACK_GENERATOR DEB TGZ)
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/CPackGenerators.cmake)
-
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-# Qt's Wayland plugin lets it run on a Wayland desktop without XWayland. (Its fonts, Liberation
-# Sans for both faces it asks for, are a dependency.)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-# dpkg-shlibdeps finds the libraries and their versions (CPack picks the binaries to ask about
-# with `file`); without those tools the libraries are named here.
-find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-find_program(FILE_COMMAND file)
-if(DPKG_SHLIBDEPS AND FILE_COMMAND)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6gui6, libqt6core6, libsdl2-2.0-0, libasound2, libstdc++6, libc6, fonts-liberation")
-endif()
-
+set(CPACK_GENERATOR TGZ)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL portable)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 
 include(CPack)

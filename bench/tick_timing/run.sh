@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end tick timing through a private PulseAudio server with a null sink at 48 kHz.
+# End-to-end tick timing through a private sound server (scripts/lib/soundserver.sh) with a null
+# sink at 48 kHz.
 #
 #   bench/tick_timing/run.sh player BUILD_DIR [SECONDS] [--load]
 #       tick_timing_player plays Klack.wav every 499.618 ms with exact instants; gives the
@@ -13,8 +14,8 @@
 # --load keeps every core busy with two other processes each meanwhile. In program mode TOP=24..300 drags
 # the weight to that top before START (give BEAT_MS to match). With KEEP=DIR the recording,
 # the instants and the onsets found are left in DIR. BEAT_MS sets the beat (player mode: also
-# the interval it plays at). Needs pulseaudio, pulseaudio-utils and python3; the program mode
-# also xvfb and xdotool.
+# the interval it plays at). Needs pulseaudio (or PipeWire), pulseaudio-utils and python3; the
+# program mode also xvfb and xdotool.
 set -euo pipefail
 
 mode=${1:?player, program or gtick}
@@ -32,6 +33,7 @@ pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     xsession_stop
+    "$here/../../scripts/lib/soundserver.sh" stop "$work/sound"
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -41,18 +43,10 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A server of our own, so no desktop sound and no other client takes part.
-export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
-cat > "$work/server.pa" <<PA
-load-module module-null-sink sink_name=ticks rate=48000 channels=2
-set-default-sink ticks
-load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
-PA
-pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --log-level=debug --log-time=1 --log-target=file:"$work/pulse.log" &
-server=$!
+export PULSE_SERVER=unix:$work/sound/native
+SOUNDSERVER_LOG_LEVEL=debug "$here/../../scripts/lib/soundserver.sh" start "$work/sound"
+server=$(cat "$work/sound/server.pid")
 pids+=("$server")
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -138,7 +132,7 @@ fi
 python3 "$here/tick_onsets.py" "$work/ticks.wav" "${args[@]}" --onsets "$work/onsets.txt"
 if [[ -n ${KEEP:-} ]]; then
     mkdir -p "$KEEP"
-    cp "$work"/ticks.wav "$work"/onsets.txt "$work"/pulse.log "$KEEP"/
+    cp "$work"/ticks.wav "$work"/onsets.txt "$work"/sound/server.log "$KEEP"/
     [[ -f $work/instants.txt ]] && cp "$work/instants.txt" "$KEEP"/
     echo "$first_frame_ms" > "$KEEP/first_frame_ms.txt"
 fi
@@ -146,7 +140,7 @@ if [[ $mode == program ]]; then
     echo "standing_server_cpu_percent $standing_server"
     echo "standing_client_cpu_percent $standing_client"
 fi
-echo "server_underruns $(grep -c 'Implicit underrun\|Underrun on' "$work/pulse.log" || true)"
+echo "server_underruns $(grep -c 'Implicit underrun\|Underrun on' "$work/sound/server.log" || true)"
 echo "server_cpu_percent $(percent "$server_0" "$server_1" 10)"
 echo "client_cpu_percent $(percent "$client_0" "$client_1" 10)"
 echo "server_cpu_percent_while_recording $(percent "$server_1" "$server_2" "$seconds")"

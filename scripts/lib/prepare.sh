@@ -1,49 +1,81 @@
-# Shared by scripts/run and scripts/test: install what is missing, then build into build/.
+# Shared by scripts/run and scripts/test: the Debian packages they need, installed without
+# touching any package already there, and the builds.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build="$root/build"
 
-packages=(
-  cmake g++ make pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libxcb1-dev libx11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core
-  xvfb xauth openbox xdotool x11-utils imagemagick
-  desktop-file-utils appstream dpkg-dev file
-  pulseaudio pulseaudio-utils python3
-  fonts-urw-base35
-  lintian man-db libasound2-dev
-  qt6-wayland weston libweston-10-dev
-)
-
-install_missing() {
-  local missing=()
-  for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-      missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null; then
-      sudo=(sudo)
-    else
-      echo "These Debian packages are missing: ${missing[*]}" >&2
-      echo "Install them as root (apt-get install ${missing[*]}) or install sudo, then run again." >&2
-      exit 1
-    fi
-  fi
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+# What builds and runs the program: a compiler and make, and debian/control's Build-Depends
+# (less debhelper, which only the .deb needs), Depends and Recommends.
+program_packages() {
+  printf "%s\n" g++ make
+  awk '
+    /^[A-Za-z-]+:/ { field = $1; sub(/^[^:]*:/, "") }
+    /^$/ { field = "" }
+    field == "Build-Depends:" || field == "Depends:" || field == "Recommends:" { print }
+  ' "$root/debian/control" | tr ',' '\n' |
+    sed -e 's/|.*//' -e 's/[[(<].*//' -e 's/[[:space:]]//g' |
+    grep -v -e '^$' -e '^\$' -e '^debhelper-compat$'
 }
 
+installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "Run as root, or install sudo: $*" >&2
+    exit 1
+  fi
+}
+
+# Installs those of the named packages that are missing. apt first only simulates: if it would
+# remove (or replace) any installed package, nothing is installed and the script stops.
+install_packages() {
+  local missing=() package status
+  # One dpkg-query for all: it names those it knows, with their state.
+  status=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "$@" 2>/dev/null || true)
+  for package in "$@"; do grep -Fqx "installed $package" <<<"$status" || missing+=("$package"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Missing Debian packages: ${missing[*]}"
+  as_root apt-get update
+  local plan removed
+  plan=$(LC_ALL=C apt-get -s install --no-install-recommends "${missing[@]}" 2>&1) || {
+    echo "$plan" >&2
+    echo "apt cannot install: ${missing[*]}; nothing was changed." >&2
+    exit 1
+  }
+  removed=$(sed -n 's/^Remv \([^ ]*\).*/\1/p' <<<"$plan" | tr '\n' ' ')
+  if [ -n "$removed" ]; then
+    echo "Installing ${missing[*]} would remove these installed packages: $removed" >&2
+    echo "Nothing was changed. If you accept that, run it yourself:" >&2
+    echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "apt will install $(grep -c '^Inst ' <<<"$plan") packages, remove none."
+  # --no-remove: should apt's plan change, it stops rather than remove anything.
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-remove \
+    --no-install-recommends "${missing[@]}"
+}
+
+# The program alone, optimised, into build-release/. A stamp marks the last good build: when no
+# file of the tree is newer, cmake is not even called.
+build_release() {
+  local stamp=$root/build-release/.built
+  if [ -f "$stamp" ] && [ -x "$root/build-release/ruravove" ] &&
+    [ -z "$(find "$root" \( -path "$root/.git" -o -path "$root/build*" \) -prune -o \
+      -newer "$stamp" -print -quit)" ]; then
+    return 0
+  fi
+  [ -f "$root/build-release/CMakeCache.txt" ] || (cd "$root" && cmake --preset release)
+  (cd "$root" && cmake --build --preset release --parallel "$(nproc)")
+  touch "$stamp"
+}
+
+# Everything, tests included, into build/.
 build_all() {
+  local build=$root/build
   [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build "$build" --parallel "$(nproc)"
 }
-
-install_missing
-build_all

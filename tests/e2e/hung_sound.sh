@@ -5,17 +5,12 @@
 source "$(dirname "$0")/session.sh" "$@"
 start_session
 
-export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
-cat >"$work/server.pa" <<PA
-load-module module-null-sink sink_name=ticks rate=48000 channels=2
-load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
-PA
-pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-  >"$work/pulse.log" 2>&1 &
-server=$!
-pids+=("$server")
-server_up() { pactl info >/dev/null 2>&1; }
-wait_for server_up
+soundserver=$(dirname "$0")/../../scripts/lib/soundserver.sh
+export PULSE_SERVER=unix:$work/sound/native
+"$soundserver" start "$work/sound"
+server=$(cat "$work/sound/server.pid")
+stop_sound() { "$soundserver" stop "$work/sound"; }
+trap 'stop_sound; finish' EXIT
 
 audio_driver=pulseaudio
 start_on_pulse() {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the program as `cmake --install` and cpack hand it to a user.
+# Checks the program as `cmake --install`, the Debian package and the portable archive hand it
+# to a user.
 # Usage: install_checks.sh files|start|user_sound|packages <build dir> <version> <source dir>
 # $CMAKE and $CPACK name the tools of the build; they default to those on the PATH.
 set -euo pipefail
@@ -90,10 +91,6 @@ check_files() {
   for section in OPTIONS "SOUND FOLDERS" FILES ENVIRONMENT "REPORTING BUGS"; do
     grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section section"
   done
-  local copyright=$prefix/share/doc/ruravove/copyright
-  grep -q "^License: Expat" "$copyright" || fail "$copyright names no licence"
-  zcat "$prefix/share/doc/ruravove/changelog.gz" | head -n 1 | grep -q "^ruravove ($version)" ||
-    fail "the changelog's first entry is not $version"
 }
 
 le16() { printf '%b' "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"; }
@@ -209,17 +206,29 @@ check_user_sound() {
     fail "the program changed the user's sound folder"
 }
 
+# The .deb as dpkg-buildpackage makes it from debian/, in a copy of the source tree (it writes
+# into the tree and beside it), and the portable archive from cpack.
 check_packages() {
-  local generator
-  for generator in DEB TGZ; do
-    "$cpack" -G "$generator" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" ||
-      { cat "$work/cpack.log"; fail "cpack -G $generator"; }
-  done
-
+  mkdir "$work/src"
+  tar -C "$source" --exclude='./build*' --exclude=./.git --exclude='./obj-*' \
+    --exclude=./debian/ruravove --exclude=./debian/.debhelper -cf - . | tar -C "$work/src" -xf -
+  # Its tools and lintian put their own temporary files in $work too.
+  export TMPDIR=$work
+  (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=4" dpkg-buildpackage -us -uc -b) \
+    >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log"; fail "dpkg-buildpackage"; }
   local deb
   deb=$work/ruravove_${version}_$(dpkg --print-architecture).deb
   [ -f "$deb" ] || fail "no ${deb##*/}"
   dpkg-deb --info "$deb"
+
+  # The version, contact and home the build gives the AppStream data are the package's.
+  local metainfo=$build/packaging/documents/io.github.velkor.ruravove.metainfo.xml address home
+  address=$(sed -n 's|.*<update_contact>\(.*\)</update_contact>.*|\1|p' "$metainfo")
+  home=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
+  [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] ||
+    fail "the package's version is not the project's $version"
+  [[ $(dpkg-deb --field "$deb" Maintainer) == *"<$address>" ]] || fail "the maintainer is not $address"
+  [ "$(dpkg-deb --field "$deb" Homepage)" = "$home" ] || fail "the home page is not $home"
   local depends package
   depends=$(dpkg-deb --field "$deb" Depends)
   for package in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 fonts-liberation; do
@@ -228,28 +237,58 @@ check_packages() {
   grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$(dpkg-deb --field "$deb" Recommends)" ||
     fail "the package does not recommend qt6-wayland"
 
-  # Debian's own checks: no error and no warning (lintian's note about running as root aside).
-  local lintian status=0
-  lintian=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
-  lintian=$(grep -v "running with root privileges" <<<"$lintian" || true)
-  [ "$status" -eq 0 ] || fail "lintian found errors or warnings: $lintian"
-  echo "lintian: ${lintian:-no tags}"
+  # It holds what `cmake --install` installs, and besides that only Debian's copyright,
+  # changelog and lintian overrides.
+  install_into "$work/prefix"
+  local expected actual
+  expected=$(cd "$work/prefix" && find . ! -type d | sed 's|^\./|./usr/|' | sort)
+  expected=$(printf '%s\n' "$expected" ./usr/share/doc/ruravove/copyright \
+    ./usr/share/doc/ruravove/changelog.gz ./usr/share/lintian/overrides/ruravove | sort)
+  actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
+  [ "$actual" = "$expected" ] ||
+    fail "the package's files differ from those of cmake --install: $(diff <(echo "$expected") <(echo "$actual"))"
+  mkdir "$work/unpacked"
+  dpkg-deb -x "$deb" "$work/unpacked"
+  [ "$(readlink "$work/unpacked/usr/bin/ruravove")" = ../lib/ruravove/ruravove ] ||
+    fail "usr/bin/ruravove is not the link ../lib/ruravove/ruravove"
+  local doc=$work/unpacked/usr/share/doc/ruravove
+  # The copyright file carries LICENSE's permission text, indented, empty lines as " .".
+  diff <(awk '/^License: Expat$/ { text = ""; next } { text = text $0 "\n" } END { printf "%s", text }' \
+    "$doc/copyright") \
+    <(sed -n '/^Permission is hereby/,$p' "$source/LICENSE" | sed -e 's/^$/./' -e 's/^/ /') ||
+    fail "the copyright file's licence text is not LICENSE's"
+  zcat "$doc/changelog.gz" | head -n 1 | grep -q "^ruravove ($version)" ||
+    fail "the changelog's first entry is not $version"
 
-  local listing entry
-  listing=$(dpkg-deb -c "$deb")
-  for entry in ./usr/lib/ruravove/ruravove ./usr/lib/ruravove/Klack.wav \
-    "./usr/bin/ruravove -> ../lib/ruravove/ruravove" \
-    ./usr/share/applications/io.github.velkor.ruravove.desktop \
-    ./usr/share/man/man1/ruravove.1.gz ./usr/share/doc/ruravove/copyright \
-    ./usr/share/doc/ruravove/changelog.gz \
+  # The menu entry, its icons and the AppStream data go by the desktop id.
+  local entry
+  for entry in ./usr/share/applications/io.github.velkor.ruravove.desktop \
     ./usr/share/icons/hicolor/16x16/apps/io.github.velkor.ruravove.png \
     ./usr/share/icons/hicolor/256x256/apps/io.github.velkor.ruravove.png \
     ./usr/share/metainfo/io.github.velkor.ruravove.metainfo.xml; do
-    grep -qF " $entry" <<<"$listing" || fail "the package lacks $entry"
+    grep -qxF "$entry" <<<"$actual" || fail "the package lacks $entry"
   done
 
+  # Debian's checks: no error, warning, information or pedantic tag without an override, and
+  # each override says why in a comment above it; the build log has every hardening flag.
+  local lintian status=0
+  lintian=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" 2>&1) ||
+    status=$?
+  lintian=$(grep -v "running with root privileges" <<<"$lintian" || true)
+  [ "$status" -eq 0 ] || fail "lintian found tags: $lintian"
+  echo "lintian: ${lintian:-no tags}"
+  local overrides
+  for overrides in "$source"/debian/*lintian-overrides; do
+    [ -f "$overrides" ] || continue
+    awk '/^[^#]/ && previous !~ /^#/ { print FILENAME ": " $0 " has no reason above it"; bad = 1 }
+      { previous = $0 } END { exit bad }' "$overrides" || fail "an override gives no reason"
+  done
+  blhc --all "$work/build.log" || fail "blhc found missing hardening flags"
+
   # The archive is one folder that holds the program and its sounds side by side.
-  local archive top
+  "$cpack" -G TGZ --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" ||
+    { cat "$work/cpack.log"; fail "cpack -G TGZ"; }
+  local archive top listing entry
   archive=$(echo "$work"/ruravove-"$version"-linux-*.tar.gz)
   [ -f "$archive" ] || fail "no portable archive"
   listing=$(tar -tzf "$archive")

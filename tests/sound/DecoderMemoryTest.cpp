@@ -55,16 +55,20 @@ TEST(DecoderMemoryTest, AnAllocationThatFailsIsSilenceNotAnException) {
 }
 
 // Decodes `path` with 256 MB more address space than the process holds, in the child of a
-// death test: exits 0 when `frames` frames came out.
-[[noreturn]] void DecodeWithLittleRoom(const std::string& path, const SDL_AudioSpec& device,
-                                       std::size_t frames) {
+// death test: exits 0 when `frames` frames came out. The child ran the test from its start,
+// so `folder` is its own, and _exit runs no destructor: it is removed here.
+[[noreturn]] void DecodeWithLittleRoom(const TempFolder& folder, const std::string& path,
+                                       const SDL_AudioSpec& device, std::size_t frames) {
     std::size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const rlimit limit{pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (256u << 20),
                        RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
     const std::size_t bytes = frames * SDL_AUDIO_BITSIZE(device.format) / 8 * device.channels;
-    _exit(platform::DecodeWav(path, device).size() == bytes ? 0 : 1);
+    const bool whole = platform::DecodeWav(path, device).size() == bytes;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.Path(), ignored);
+    _exit(whole ? 0 : 1);
 }
 
 TEST(DecoderMemoryTest, AChunkThatClaimsGigabytesCostsNoMoreThanItsBytes) {
@@ -78,7 +82,7 @@ TEST(DecoderMemoryTest, AChunkThatClaimsGigabytesCostsNoMoreThanItsBytes) {
     device.format = AUDIO_S16SYS;
     device.channels = 2;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(DecodeWithLittleRoom(path, device, 480), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(DecodeWithLittleRoom(folder, path, device, 480), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

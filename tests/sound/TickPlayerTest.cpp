@@ -257,44 +257,31 @@ INSTANTIATE_TEST_SUITE_P(Drivers, NoDeviceTest,
                                                       "unix:/nonexistent/native"}),
                          [](const auto& row) { return CaseName(row.param.what); });
 
-// A sound server of our own that the test can start late, take away and bring back.
+// A sound server of our own (scripts/lib/soundserver.sh) that the test can start late, take
+// away and bring back.
 class ServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("command -v pulseaudio >/dev/null") != 0)
-            FAIL() << "needs pulseaudio (scripts/test installs it)";
-        const std::string dir = folder.Path();
-        folder.Write("server.pa", Text("load-module module-null-sink sink_name=lost rate=48000\n"
-                                       "load-module module-native-protocol-unix socket=" +
-                                       dir + "native auth-anonymous=1\n"));
-        setenv("PULSE_RUNTIME_PATH", (dir + "pulse").c_str(), 1);
-        setenv("PULSE_STATE_PATH", (dir + "pulse").c_str(), 1);
-        setenv("PULSE_SERVER", ("unix:" + dir + "native").c_str(), 1);
+        setenv("PULSE_SERVER", ("unix:" + Server() + "native").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     }
     void TearDown() override {
         KillServer();
+        EXPECT_EQ(std::system(("'" SOUNDSERVER "' stop " + Server()).c_str()), 0);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("PULSE_SERVER");
     }
     void StartServer() {
-        const std::string dir = folder.Path();
-        std::filesystem::remove(dir + "native");
-        const std::string start =
-            "pulseaudio -n -F " + dir + "server.pa --daemonize=no " +
-            "--exit-idle-time=-1 --use-pid-file=no >/dev/null 2>&1 & echo $! > " + dir + "pid";
-        ASSERT_EQ(std::system(start.c_str()), 0);
-        std::ifstream(dir + "pid") >> server_;
+        ASSERT_EQ(std::system(("'" SOUNDSERVER "' start " + Server()).c_str()), 0);
+        std::ifstream(Server() + "server.pid") >> server_;
         ASSERT_GT(server_, 0);
-        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir + "native"); }));
     }
+    // Kills the server that speaks to the program, at once.
     void KillServer() {
         if (server_ > 0) ::kill(server_, SIGKILL);
         server_ = 0;
     }
-    static std::vector<unsigned char> Text(const std::string& text) {
-        return {text.begin(), text.end()};
-    }
+    std::string Server() const { return folder.Path() + "server/"; }
 
     TempFolder folder;
     pid_t server_ = 0;

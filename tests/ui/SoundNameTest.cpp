@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QTest>
+#include <cstdio>
 #include <fstream>
 
 #include "WindowFixture.h"
@@ -20,6 +21,12 @@ class SoundNameTest : public WindowFixture {
         WindowFixture::SetUp();
         for (const std::string& name : {kBad, kOtherBad}) std::ofstream(AppPath + name + ".wav");
         FillSoundList(*window);
+    }
+    // The folder cannot remove names that are not valid UTF-8: they go by their bytes.
+    void TearDown() override {
+        for (const std::string& name : {kBad, kOtherBad})
+            std::remove((AppPath + name + ".wav").c_str());
+        WindowFixture::TearDown();
     }
     int Index(const std::string& bytes) const {
         for (int i = 0; i < window->Combo1->count(); ++i)

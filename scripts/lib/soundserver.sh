@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# A private sound server for tests and benchmarks, never the user's: everything it has lives in
+# DIR. Clients reach it through the PulseAudio protocol at unix:DIR/native, where a null sink
+# "ticks" (48 kHz, stereo) is the default sink and "ticks.monitor" records what it plays.
+#
+#   soundserver.sh start DIR   starts it (or, after the protocol server was killed, that
+#                              server again) and waits until it answers; its process id, the
+#                              one to stop or kill to take the server away, is in DIR/server.pid
+#   soundserver.sh stop DIR    ends every process it started in DIR
+#   soundserver.sh kind        prints which server start would use: pulseaudio or pipewire
+#
+# PulseAudio where it is installed (as on CI). Where PipeWire is the system's sound server,
+# pulseaudio cannot be installed beside it: there a PipeWire of our own runs, with WirePlumber
+# as the session manager (its device monitors off, so it never opens a real sound card) on a
+# D-Bus of its own, and pipewire-pulse for the protocol, all with runtime and configuration
+# folders in DIR.
+# SOUNDSERVER_LOG_LEVEL=debug makes PulseAudio log in detail to DIR/server.log.
+set -euo pipefail
+
+kind() {
+  if command -v pulseaudio >/dev/null; then
+    echo pulseaudio
+  elif command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
+    command -v wireplumber >/dev/null && command -v dbus-daemon >/dev/null; then
+    echo pipewire
+  else
+    echo "no sound server: install pulseaudio, or pipewire, pipewire-pulse, wireplumber and dbus-daemon" >&2
+    return 1
+  fi
+}
+
+# Runs a server in the background with its output in DIR/server.log; records its pid.
+launch() {
+  local name=$1
+  shift
+  "$@" >>"$dir/server.log" 2>&1 </dev/null &
+  echo "$!" >>"$dir/pids"
+  echo "$!" >"$dir/$name.pid"
+}
+
+alive() { [ -f "$dir/$1.pid" ] && kill -0 "$(cat "$dir/$1.pid")" 2>/dev/null; }
+
+answers() { PULSE_SERVER=unix:$dir/native pactl info >/dev/null 2>&1; }
+
+wait_until() {
+  local _
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  echo "the private sound server in $dir did not come up; its log:" >&2
+  cat "$dir/server.log" >&2 || true
+  return 1
+}
+
+start_pulseaudio() {
+  cat >"$dir/server.pa" <<PA
+load-module module-null-sink sink_name=ticks rate=48000 channels=2
+set-default-sink ticks
+load-module module-native-protocol-unix socket=$dir/native auth-anonymous=1
+PA
+  PULSE_RUNTIME_PATH=$dir/state PULSE_STATE_PATH=$dir/state launch server \
+    pulseaudio -n -F "$dir/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --log-level="${SOUNDSERVER_LOG_LEVEL:-notice}" --log-time=1
+  wait_until answers
+}
+
+socket_up() { [ -S "$dir/state/runtime/pipewire-0" ]; }
+bus_up() { [ -S "$dir/state/bus" ]; }
+
+start_pipewire() {
+  local state=$dir/state
+  mkdir -p -m 700 "$state/runtime"
+  mkdir -p "$state/config/wireplumber/main.lua.d" "$state/config/wireplumber/bluetooth.lua.d"
+  # Read after the system's 50-*-config.lua: no device of the machine is opened.
+  cat >"$state/config/wireplumber/main.lua.d/60-private-server.lua" <<LUA
+alsa_monitor.enabled = false
+v4l2_monitor.enabled = false
+libcamera_monitor.enabled = false
+LUA
+  echo "bluez_monitor.enabled = false" >"$state/config/wireplumber/bluetooth.lua.d/60-private-server.lua"
+  # Nothing of the desktop's session reaches it: a bus of its own (WirePlumber needs one), no
+  # display, no PipeWire of the user's.
+  local env=(env -u DISPLAY -u WAYLAND_DISPLAY -u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$state/bus" XDG_RUNTIME_DIR="$state/runtime"
+    XDG_CONFIG_HOME="$state/config" XDG_STATE_HOME="$state" PULSE_RUNTIME_PATH="$dir")
+  if ! alive pipewire; then
+    launch bus dbus-daemon --session --nofork --nopidfile --address="unix:path=$state/bus"
+    wait_until bus_up
+    launch pipewire "${env[@]}" pipewire
+    wait_until socket_up
+    launch wireplumber "${env[@]}" wireplumber
+  fi
+  launch server "${env[@]}" pipewire-pulse
+  wait_until answers
+  # A sink of the protocol server's own: it goes when that server is killed, and comes back
+  # with it.
+  PULSE_SERVER="unix:$dir/native" pactl load-module module-null-sink sink_name=ticks rate=48000 \
+    channels=2 >/dev/null
+  # WirePlumber keeps the default sink, once it is up.
+  wait_until default_sink_set
+}
+
+default_sink_set() { PULSE_SERVER="unix:$dir/native" pactl set-default-sink ticks 2>/dev/null; }
+
+start() {
+  mkdir -p "$dir/state"
+  # A killed server leaves its socket behind.
+  rm -f "$dir/native"
+  case $(kind) in
+    pulseaudio) start_pulseaudio ;;
+    pipewire) start_pipewire ;;
+  esac
+}
+
+stop() {
+  [ -f "$dir/pids" ] || return 0
+  local pid
+  # Stopped processes (a test's hung server) take a SIGTERM only once continued.
+  while read -r pid; do kill -TERM "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null; done \
+    <"$dir/pids" || true
+  for _ in $(seq 50); do
+    local running=0
+    while read -r pid; do kill -0 "$pid" 2>/dev/null && running=1; done <"$dir/pids"
+    [ "$running" -eq 0 ] && break
+    sleep 0.1
+  done
+  while read -r pid; do kill -KILL "$pid" 2>/dev/null || true; done <"$dir/pids"
+  rm -f "$dir/pids"
+}
+
+case ${1:-} in
+  start | stop)
+    dir=$(mkdir -p "${2:?folder of the server}" && cd "$2" && pwd)
+    "$1"
+    ;;
+  kind) kind ;;
+  *)
+    echo "usage: $0 start|stop DIR, or $0 kind" >&2
+    exit 2
+    ;;
+esac
