@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -41,67 +42,104 @@ bool TakesImageLayout(xcb_connection_t* connection, xcb_window_t window, std::ui
     return takes;
 }
 
-// The window last drawn on, asked about once.
-struct Target {
-    xcb_window_t window = 0;
-    xcb_gcontext_t gc = 0;
-    std::uint8_t depth = 0;
-    bool usable = false;
-};
+// For each device pixel from `first` on, the window pixel whose square holds its middle, as
+// Qt's raster engine samples a scaled image; `offset` is where the image starts.
+void SampleAt(double scale, int first, int count, int offset, int limit, std::vector<int>& to) {
+    to.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        to[static_cast<std::size_t>(i)] = std::clamp(
+            static_cast<int>(std::floor((first + i + 0.5) / scale)) - offset, 0, limit - 1);
+}
 
-Target& TargetFor(xcb_connection_t* connection, xcb_window_t window) {
-    static Target target;
-    if (target.window != window) {
-        if (target.gc != 0) xcb_free_gc(connection, target.gc);
-        target = Target{window};
-        target.usable = TakesImageLayout(connection, window, target.depth);
-        if (target.usable) {
-            target.gc = xcb_generate_id(connection);
-            xcb_create_gc(connection, target.gc, window, 0, nullptr);
+class X11Pixels final : public WindowPixels {
+  public:
+    // The graphics contexts made go with Qt's connection, which may close before this ends.
+    explicit X11Pixels(xcb_connection_t* connection) : connection_(connection) {}
+
+    bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas,
+             QPoint at) override {
+        if (!window.handle() || image.format() != QImage::Format_RGB32) return false;
+        if (!Target(static_cast<xcb_window_t>(window.winId()))) return false;
+        const double scale = window.devicePixelRatio();
+        for (const QRect& rect : areas) {
+            const QRect source = rect & image.rect();
+            if (source.isEmpty()) continue;
+            // The device pixels that the area's window pixels cover, whole or in part.
+            const QRect placed = source.translated(at);
+            const QRect device(
+                QPoint(static_cast<int>(std::floor(placed.left() * scale)),
+                       static_cast<int>(std::floor(placed.top() * scale))),
+                QPoint(static_cast<int>(std::ceil((placed.right() + 1) * scale)) - 1,
+                       static_cast<int>(std::ceil((placed.bottom() + 1) * scale)) - 1));
+            SampleAt(scale, device.left(), device.width(), at.x(), image.width(), columns_);
+            SampleAt(scale, device.top(), device.height(), at.y(), image.height(), rows_);
+            PutDevice(image, device);
+        }
+        xcb_flush(connection_);
+        return true;
+    }
+
+  private:
+    // Whether `window` takes the image's layout; asked once per window.
+    bool Target(xcb_window_t window) {
+        if (window != window_) {
+            if (gc_ != 0) xcb_free_gc(connection_, gc_);
+            gc_ = 0;
+            window_ = window;
+            usable_ = TakesImageLayout(connection_, window, depth_);
+            if (usable_) {
+                gc_ = xcb_generate_id(connection_);
+                xcb_create_gc(connection_, gc_, window, 0, nullptr);
+            }
+        }
+        return usable_;
+    }
+
+    // Puts the device pixels of `device`, sampled through columns_ and rows_. Each request
+    // carries its rows packed; a tall area goes in as many requests as the server's request
+    // size needs.
+    void PutDevice(const QImage& image, const QRect& device) {
+        constexpr std::uint32_t kHeader = 24;
+        const std::uint32_t maxBytes = xcb_get_maximum_request_length(connection_) * 4 - kHeader;
+        const int width = device.width();
+        const int perRequest =
+            std::max(1, static_cast<int>(maxBytes / (static_cast<std::uint32_t>(width) * 4)));
+        const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
+        const qsizetype stride = image.bytesPerLine() / 4;
+        for (int top = 0; top < device.height(); top += perRequest) {
+            const int height = std::min(perRequest, device.height() - top);
+            const auto words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+            if (packed_.size() < words) packed_.resize(words);
+            std::uint32_t* to = packed_.data();
+            for (int row = top; row < top + height; ++row) {
+                const std::uint32_t* from = bits + rows_[static_cast<std::size_t>(row)] * stride;
+                for (const int column : columns_) *to++ = from[column];
+            }
+            xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+                          static_cast<std::int16_t>(device.left()),
+                          static_cast<std::int16_t>(device.top() + top), 0, depth_,
+                          static_cast<std::uint32_t>(words * 4),
+                          reinterpret_cast<const std::uint8_t*>(packed_.data()));
         }
     }
-    return target;
-}
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_ = 0;
+    xcb_gcontext_t gc_ = 0;
+    std::uint8_t depth_ = 0;
+    bool usable_ = false;
+    // Kept for their capacity: the sampled columns and rows, the pixels of one request.
+    std::vector<int> columns_, rows_;
+    std::vector<std::uint32_t> packed_;
+};
 
 }  // namespace
 
-bool PutOnWindow(QWindow* window, const QImage& image, std::span<const QRect> areas, QPoint at) {
+std::unique_ptr<WindowPixels> DirectWindowPixels() {
     xcb_connection_t* connection = x11::Connection();
-    if (!connection || !window || !window->handle() || window->devicePixelRatio() != 1 ||
-        image.format() != QImage::Format_RGB32)
-        return false;
-    const Target& target = TargetFor(connection, static_cast<xcb_window_t>(window->winId()));
-    if (!target.usable) return false;
-    // Each request carries its rows packed; a tall area goes in as many requests as the
-    // server's request size needs.
-    constexpr std::uint32_t kHeader = 24;
-    const std::uint32_t maxBytes = xcb_get_maximum_request_length(connection) * 4 - kHeader;
-    static std::vector<std::uint32_t> rows;
-    const qsizetype stride = image.bytesPerLine() / 4;
-    for (const QRect& rect : areas) {
-        const QRect source = rect & image.rect();
-        if (source.isEmpty()) continue;
-        const int width = source.width();
-        const int perRequest =
-            std::max(1, static_cast<int>(maxBytes / (static_cast<std::uint32_t>(width) * 4)));
-        for (int y = source.top(); y <= source.bottom(); y += perRequest) {
-            const int height = std::min(perRequest, source.bottom() + 1 - y);
-            const auto words = static_cast<std::size_t>(width) * height;
-            if (rows.size() < words) rows.resize(words);
-            const auto* from =
-                reinterpret_cast<const std::uint32_t*>(image.constBits()) + y * stride + source.x();
-            for (int row = 0; row < height; ++row, from += stride)
-                std::copy(from, from + width, rows.begin() + static_cast<qsizetype>(row) * width);
-            xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, target.window, target.gc,
-                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                          static_cast<std::int16_t>(at.x() + source.x()),
-                          static_cast<std::int16_t>(at.y() + y), 0, target.depth,
-                          static_cast<std::uint32_t>(words * 4),
-                          reinterpret_cast<const std::uint8_t*>(rows.data()));
-        }
-    }
-    xcb_flush(connection);
-    return true;
+    if (!connection) return nullptr;
+    return std::make_unique<X11Pixels>(connection);
 }
 
 }  // namespace platform

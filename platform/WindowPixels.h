@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <memory>
 #include <span>
 
 class QImage;
@@ -9,11 +10,22 @@ class QWindow;
 
 namespace platform {
 
-// Puts `areas` of `image` (32-bit RGB) straight onto `window`, the image's origin at `at` in the
-// window, past Qt's backing store: the store keeps what it had, so Qt must repaint the area
-// before it next shows it. Returns false, having put nothing, where this cannot be done: on a
-// window system other than X11, on a scaled window, or where the window's pixels are not 32-bit
-// xRGB.
-bool PutOnWindow(QWindow* window, const QImage& image, std::span<const QRect> areas, QPoint at);
+// The way to a window's pixels past Qt's backing store, chosen once for the window system the
+// program runs on. Qt's store keeps what it had, so Qt must repaint an area put this way before
+// it next shows it.
+class WindowPixels {
+  public:
+    virtual ~WindowPixels() = default;
+
+    // Puts `areas` of `image` (32-bit RGB, in window pixels) straight onto `window`, the image's
+    // origin at `at` in the window, at the window's device scale. Returns false, having put
+    // nothing, where this window cannot take them.
+    virtual bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas,
+                     QPoint at) = 0;
+};
+
+// Straight to the X server where the program talks to one whose windows take 32-bit xRGB
+// pixels; null on other window systems, where Qt repaints.
+std::unique_ptr<WindowPixels> DirectWindowPixels();
 
 }  // namespace platform
