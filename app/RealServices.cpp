@@ -3,11 +3,11 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "platform/EventPump.h"
 #include "platform/FrameTiming.h"
 #include "platform/MonotonicClock.h"
 #include "platform/SdlAudioOutput.h"
@@ -51,7 +51,7 @@ void RealServices::WaitForNextFrame() {
     platform::SleepUntilNs(wake);
 }
 
-void RealServices::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void RealServices::DoEvents() { platform::PumpWindowEvents(); }
 
 void RealServices::StartTicks() { player_.Start(); }
 
