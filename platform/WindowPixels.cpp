@@ -42,13 +42,14 @@ bool TakesImageLayout(xcb_connection_t* connection, xcb_window_t window, std::ui
     return takes;
 }
 
-// For each device pixel from `first` on, the window pixel whose square holds its middle, as
-// Qt's raster engine samples a scaled image; `offset` is where the image starts.
+// For each of `count` device pixels from `first` on, the image pixel whose square holds its
+// middle, a middle on the edge between two squares going to the first, as with Qt's raster
+// engine; `offset` is where the image starts.
 void SampleAt(double scale, int first, int count, int offset, int limit, std::vector<int>& to) {
     to.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         to[static_cast<std::size_t>(i)] = std::clamp(
-            static_cast<int>(std::floor((first + i + 0.5) / scale)) - offset, 0, limit - 1);
+            static_cast<int>(std::ceil((first + i + 0.5) / scale)) - 1 - offset, 0, limit - 1);
 }
 
 class X11Pixels final : public WindowPixels {
@@ -62,18 +63,8 @@ class X11Pixels final : public WindowPixels {
         if (!Target(static_cast<xcb_window_t>(window.winId()))) return false;
         const double scale = window.devicePixelRatio();
         for (const QRect& rect : areas) {
-            const QRect source = rect & image.rect();
-            if (source.isEmpty()) continue;
-            // The device pixels that the area's window pixels cover, whole or in part.
-            const QRect placed = source.translated(at);
-            const QRect device(
-                QPoint(static_cast<int>(std::floor(placed.left() * scale)),
-                       static_cast<int>(std::floor(placed.top() * scale))),
-                QPoint(static_cast<int>(std::ceil((placed.right() + 1) * scale)) - 1,
-                       static_cast<int>(std::ceil((placed.bottom() + 1) * scale)) - 1));
-            SampleAt(scale, device.left(), device.width(), at.x(), image.width(), columns_);
-            SampleAt(scale, device.top(), device.height(), at.y(), image.height(), rows_);
-            PutDevice(image, device);
+            SampleScaled(image, rect, at, scale, device_);
+            if (!device_.area.isEmpty()) PutDevice();
         }
         xcb_flush(connection_);
         return true;
@@ -95,32 +86,26 @@ class X11Pixels final : public WindowPixels {
         return usable_;
     }
 
-    // Puts the device pixels of `device`, sampled through columns_ and rows_. Each request
-    // carries its rows packed; a tall area goes in as many requests as the server's request
-    // size needs.
-    void PutDevice(const QImage& image, const QRect& device) {
+    // Puts device_. Each request carries whole rows; a tall area goes in as many requests as the
+    // server's request size needs.
+    void PutDevice() {
+        const QRect& device = device_.area;
         constexpr std::uint32_t kHeader = 24;
         const std::uint32_t maxBytes = xcb_get_maximum_request_length(connection_) * 4 - kHeader;
         const int width = device.width();
         const int perRequest =
             std::max(1, static_cast<int>(maxBytes / (static_cast<std::uint32_t>(width) * 4)));
-        const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
-        const qsizetype stride = image.bytesPerLine() / 4;
         for (int top = 0; top < device.height(); top += perRequest) {
             const int height = std::min(perRequest, device.height() - top);
             const auto words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-            if (packed_.size() < words) packed_.resize(words);
-            std::uint32_t* to = packed_.data();
-            for (int row = top; row < top + height; ++row) {
-                const std::uint32_t* from = bits + rows_[static_cast<std::size_t>(row)] * stride;
-                for (const int column : columns_) *to++ = from[column];
-            }
             xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
                           static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
                           static_cast<std::int16_t>(device.left()),
                           static_cast<std::int16_t>(device.top() + top), 0, depth_,
                           static_cast<std::uint32_t>(words * 4),
-                          reinterpret_cast<const std::uint8_t*>(packed_.data()));
+                          reinterpret_cast<const std::uint8_t*>(
+                              device_.pixels.data() +
+                              static_cast<std::size_t>(top) * static_cast<std::size_t>(width)));
         }
     }
 
@@ -129,12 +114,51 @@ class X11Pixels final : public WindowPixels {
     xcb_gcontext_t gc_ = 0;
     std::uint8_t depth_ = 0;
     bool usable_ = false;
-    // Kept for their capacity: the sampled columns and rows, the pixels of one request.
-    std::vector<int> columns_, rows_;
-    std::vector<std::uint32_t> packed_;
+    DevicePixels device_;
 };
 
 }  // namespace
+
+void SampleScaled(const QImage& image, const QRect& area, QPoint at, double scale,
+                  DevicePixels& to) {
+    const QRect source = area & image.rect();
+    to.area = QRect();
+    if (source.isEmpty()) return;
+    const QRect placed = source.translated(at);
+    // Those that the area covers whole or in part, and whose middle lies on the image: Qt leaves
+    // a device pixel whose middle lies beyond the image's edge to what is under it.
+    const auto first = [scale](int from, int imageFrom) {
+        return std::max(static_cast<int>(std::floor(from * scale)),
+                        static_cast<int>(std::floor(imageFrom * scale - 0.5)) + 1);
+    };
+    const auto last = [scale](int to, int imageTo) {
+        return std::min(static_cast<int>(std::ceil(to * scale)) - 1,
+                        static_cast<int>(std::floor(imageTo * scale - 0.5)));
+    };
+    const QRect device(QPoint(first(placed.left(), at.x()), first(placed.top(), at.y())),
+                       QPoint(last(placed.right() + 1, at.x() + image.width()),
+                              last(placed.bottom() + 1, at.y() + image.height())));
+    if (device.isEmpty()) return;
+    std::vector<int>& columns = to.columns;
+    std::vector<int>& rows = to.rows;
+    SampleAt(scale, device.left(), device.width(), at.x(), image.width(), columns);
+    SampleAt(scale, device.top(), device.height(), at.y(), image.height(), rows);
+    std::vector<std::uint32_t>& pixels = to.pixels;
+    const auto width = static_cast<std::size_t>(device.width());
+    pixels.resize(width * rows.size());
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine() / 4;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        std::uint32_t* into = pixels.data() + row * width;
+        if (row > 0 && rows[row] == rows[row - 1]) {
+            std::copy(into - width, into, into);  // a window row over several device rows
+            continue;
+        }
+        const std::uint32_t* from = bits + rows[row] * stride;
+        for (const int column : columns) *into++ = from[column];
+    }
+    to.area = device;
+}
 
 std::unique_ptr<WindowPixels> DirectWindowPixels() {
     xcb_connection_t* connection = x11::Connection();

@@ -2,8 +2,10 @@
 
 #include <QPoint>
 #include <QRect>
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QImage;
 class QWindow;
@@ -23,6 +25,20 @@ class WindowPixels {
     virtual bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas,
                      QPoint at) = 0;
 };
+
+// Window pixels on a device at a scale: where they lie in device pixels, and those pixels row by
+// row, each sampled as Qt's raster engine samples a scaled image. Kept between calls for the
+// capacity.
+struct DevicePixels {
+    QRect area;  // empty where nothing lay in the image
+    std::vector<std::uint32_t> pixels;
+    std::vector<int> columns, rows;  // the image's column and row that each one shows
+};
+
+// The device pixels that `area` of `image` covers, whole or in part, placed at `at` in a window
+// at device scale `scale`.
+void SampleScaled(const QImage& image, const QRect& area, QPoint at, double scale,
+                  DevicePixels& to);
 
 // Straight to the X server where the program talks to one whose windows take 32-bit xRGB
 // pixels; null on other window systems, where Qt repaints.
