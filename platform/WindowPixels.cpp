@@ -131,9 +131,9 @@ void SampleScaled(const QImage& image, const QRect& area, QPoint at, double scal
         return std::max(static_cast<int>(std::floor(from * scale)),
                         static_cast<int>(std::floor(imageFrom * scale - 0.5)) + 1);
     };
-    const auto last = [scale](int to, int imageTo) {
-        return std::min(static_cast<int>(std::ceil(to * scale)) - 1,
-                        static_cast<int>(std::floor(imageTo * scale - 0.5)));
+    const auto last = [scale](int end, int imageEnd) {
+        return std::min(static_cast<int>(std::ceil(end * scale)) - 1,
+                        static_cast<int>(std::floor(imageEnd * scale - 0.5)));
     };
     const QRect device(QPoint(first(placed.left(), at.x()), first(placed.top(), at.y())),
                        QPoint(last(placed.right() + 1, at.x() + image.width()),
