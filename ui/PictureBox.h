@@ -42,8 +42,9 @@ class PictureBox : public QWidget {
     // system lets it, and has Qt repaint the rest. What went to the screen that way, Qt
     // repaints before an expose would show its older copy, and when the loop ends.
     void SetDrawnPerFrame(bool perFrame);
-    // How ShowChanged() puts pixels on the window past Qt: none, or one of
-    // platform::DirectWindowPixels(), which must outlive the box's drawing per frame.
+    // How ShowChanged() puts pixels on the window past Qt, chosen once for the window system
+    // (platform::DirectWindowPixels()); none, and Qt repaints every change. It must outlive the
+    // box's drawing per frame.
     void SetWindowPixels(platform::WindowPixels* pixels) { pass_.SetPixels(pixels); }
 
     QImage& Image() { return image_; }
