@@ -47,9 +47,12 @@ bool TakesImageLayout(xcb_connection_t* connection, xcb_window_t window, std::ui
 // engine; `offset` is where the image starts.
 void SampleAt(double scale, int first, int count, int offset, int limit, std::vector<int>& to) {
     to.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        to[static_cast<std::size_t>(i)] = std::clamp(
-            static_cast<int>(std::ceil((first + i + 0.5) / scale)) - 1 - offset, 0, limit - 1);
+    // The square k holds the middles m with k * scale < m <= (k + 1) * scale.
+    int square = static_cast<int>(std::ceil((first + 0.5) / scale)) - 1;
+    for (int i = 0; i < count; ++i) {
+        while (first + i + 0.5 > (square + 1) * scale) ++square;
+        to[static_cast<std::size_t>(i)] = std::clamp(square - offset, 0, limit - 1);
+    }
 }
 
 class X11Pixels final : public WindowPixels {
@@ -146,6 +149,8 @@ void SampleScaled(const QImage& image, const QRect& area, QPoint at, double scal
     std::vector<std::uint32_t>& pixels = to.pixels;
     const auto width = static_cast<std::size_t>(device.width());
     pixels.resize(width * rows.size());
+    // Columns one after the other, as at scale 1, copy as a whole.
+    const bool unscaled = columns.back() - columns.front() + 1 == device.width();
     const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
     const qsizetype stride = image.bytesPerLine() / 4;
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -155,7 +160,10 @@ void SampleScaled(const QImage& image, const QRect& area, QPoint at, double scal
             continue;
         }
         const std::uint32_t* from = bits + rows[row] * stride;
-        for (const int column : columns) *into++ = from[column];
+        if (unscaled)
+            std::copy(from + columns.front(), from + columns.front() + width, into);
+        else
+            for (const int column : columns) *into++ = from[column];
     }
     to.area = device;
 }
