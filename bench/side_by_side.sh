@@ -3,14 +3,14 @@
 # bench/swing_cpu.sh with its own private display server (Xvfb + openbox, or weston's headless
 # backend) and its own PulseAudio null sink.
 #
-#   bench/side_by_side.sh [BUILD_DIR]     RUNS=3 DURATION=20 STAND=5 BASE=BUILD_DIR
+#   bench/side_by_side.sh [BUILD_DIR]     RUNS=3 DURATION=20 STAND=5 BASE=BUILD_DIR ROWS=regex
 #
 # Rows: gtick and the program on X11 at scale 1, at 1.5 and 2 through QT_SCALE_FACTOR and
 # through Xft.dpi, and under weston at scale 1 and 2; the pictures reaching weston come from
 # runs of their own, since its protocol log costs it CPU. BASE adds rows for another build
 # (e.g. an unchanged one) on X11 at scale 1 and 2 and under weston at 1. Prints every run, then
 # the table of ranges over the runs, with the ratio of the medians of process + display server
-# to the program's on X11 at scale 1.
+# to the program's on X11 at scale 1. ROWS keeps only the rows whose names match it.
 #
 #   MODE=ticks bench/side_by_side.sh [BUILD_DIR]   RUNS=10 PEER_RUNS=3 DURATION=60 TOP=...
 #
@@ -48,6 +48,7 @@ desktops() {
     for ((run = 1; run <= runs; ++run)); do
         for row in "${rows[@]}"; do
             IFS='|' read -r name dir desktop scale scale_by client frames <<<"$row"
+            [[ $name =~ ${ROWS:-.} ]] || continue
             DESKTOP=$desktop SCALE=$scale SCALE_BY=$scale_by CLIENT=$client FRAMES=$frames \
                 DURATION=${DURATION:-20} STAND=${STAND:-5} "$here/swing_cpu.sh" "$dir" 2>/dev/null |
                 awk -v name="$name" -v run="$run" 'NF == 2 {print name "|" run "|" $1 "|" $2}' \

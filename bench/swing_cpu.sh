@@ -11,7 +11,8 @@
 # FRAMES=1 (weston) logs the protocol during the run and adds the pictures that reach the
 # compositor: commits a second that come more than 4 ms after the one before, the longest gap
 # and the share of commits within 2 ms of the one before. The log costs weston CPU: leave it off
-# for the CPU figures. PERF=file records the client with `perf record -g` meanwhile.
+# for the CPU figures. PERF=file records the client with `perf record` meanwhile; STAT=events
+# (e.g. probes set with `perf probe`) counts them in the client, per second.
 # Prints "key value" lines.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -145,6 +146,10 @@ start
 streaming() { [[ -n $(pactl list short sink-inputs) ]]; }
 wait_for streaming
 sleep 3
+if [[ -n ${STAT:-} ]]; then
+    perf stat -x, -e "$STAT" -o "$work/stat.csv" -p "$client" -- sleep "$seconds" &
+    stat_pid=$!
+fi
 if [[ -n ${PERF:-} ]]; then
     perf record --call-graph dwarf,16384 -F 499 -o "$PERF" -p "$client" -- sleep "$seconds" 2>/dev/null &
     perf_pid=$!
@@ -154,12 +159,17 @@ c2=$(ticks "$client") d2=$(ticks "$display_server") s2=$(ticks "$sound_server")
 sleep "$seconds"
 c3=$(ticks "$client") d3=$(ticks "$display_server") s3=$(ticks "$sound_server")
 if [[ -n ${PERF:-} ]]; then wait "$perf_pid"; fi
+if [[ -n ${STAT:-} ]]; then wait "$stat_pid"; fi
 
 echo "standing_client_cpu_percent $(percent "$c0" "$c1" "$stand")"
 echo "standing_display_cpu_percent $(percent "$d0" "$d1" "$stand")"
 echo "client_cpu_percent $(percent "$c2" "$c3" "$seconds")"
 echo "display_cpu_percent $(percent "$d2" "$d3" "$seconds")"
 echo "sound_cpu_percent $(percent "$s2" "$s3" "$seconds")"
+if [[ -n ${STAT:-} ]]; then
+    awk -F, -v d="$seconds" '$3 != "" && $1 ~ /^[0-9]+$/ {gsub(/[^A-Za-z0-9_]/, "_", $3); printf "%s_per_second %.1f\n", $3, $1 / d}' \
+        "$work/stat.csv"
+fi
 echo "client_rss_mb $(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$client/status")"
 if [[ ${FRAMES:-0} == 1 ]]; then
     # Weston's protocol log stamps each request with the compositor's clock, in ms.
