@@ -163,6 +163,7 @@ if [[ -n ${STAT:-} ]]; then wait "$stat_pid"; fi
 
 echo "standing_client_cpu_percent $(percent "$c0" "$c1" "$stand")"
 echo "standing_display_cpu_percent $(percent "$d0" "$d1" "$stand")"
+echo "standing_sound_cpu_percent $(percent "$s0" "$s1" "$stand")"
 echo "client_cpu_percent $(percent "$c2" "$c3" "$seconds")"
 echo "display_cpu_percent $(percent "$d2" "$d3" "$seconds")"
 echo "sound_cpu_percent $(percent "$s2" "$s3" "$seconds")"
