@@ -16,7 +16,9 @@
 #include "platform/QtChoices.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundLibraryMessages.h"
+#include "platform/WindowPixels.h"
 #include "ui/FileListBox.h"
+#include "ui/PictureBox.h"
 #include "ui/SoundName.h"
 #include "ui/frmMetronom.h"
 
@@ -74,7 +76,9 @@ int Main(int argc, char** argv) {
     if (arguments.style.empty()) QApplication::setStyle("Fusion");
     platform::LoadFonts();
 
+    const std::unique_ptr<platform::WindowPixels> pixels = platform::DirectWindowPixels();
     frmMetronom window(services);
+    window.PicMet->SetWindowPixels(pixels.get());
     window.SoundFolders = SoundFolders();
     CenterForm(window);
     FillSoundList(window);

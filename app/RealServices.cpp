@@ -1,9 +1,9 @@
 #include "app/RealServices.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <memory>
 
+#include "platform/EventPump.h"
 #include "platform/FrameTiming.h"
 #include "platform/MonotonicClock.h"
 #include "platform/Process.h"
@@ -48,7 +48,7 @@ void RealServices::WaitForNextFrame() {
     platform::SleepUntilNs(wake);
 }
 
-void RealServices::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void RealServices::DoEvents() { platform::PumpWindowEvents(); }
 
 void RealServices::StartTicks() { player_.Start(); }
 

@@ -1,38 +1,193 @@
 #!/usr/bin/env bash
-# CPU of the program while it swings (user + system, % of one core), and with perf, passes and
-# repaints per second. DURATION seconds (default 60); COUNT=0 measures the CPU alone, without the
-# probes' own cost.
-source "$(dirname "$0")/lib.sh"
-duration=${DURATION:-60}
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-"$build/ruravove" >/dev/null 2>&1 &
-pid=$!
-window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
-sleep 1
-X=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-xdotool mousemove $((X + Check1_MIDDLE_X)) $((Y + Check1_MIDDLE_Y)) click 1  # START
-sleep 2
-[ -n "${SHOT:-}" ] && import -window root "$SHOT"
+# One swinging run on one desktop, through a private PulseAudio null sink: the CPU of the client,
+# of the display server and of the sound server while it stands and while it swings (user +
+# system, % of one core), and the client's resident memory.
+#
+#   bench/swing_cpu.sh [BUILD_DIR]     DESKTOP=x11|weston SCALE=1 SCALE_BY=qt|dpi CLIENT=program|gtick
+#                                      DURATION=30 STAND=10 FRAMES=1 PERF=file
+#
+# x11 is Xvfb with openbox; weston is weston's headless backend with the pixman renderer, its
+# output at SCALE. On x11, SCALE_BY=qt sets QT_SCALE_FACTOR, dpi sets Xft.dpi to 96 x SCALE.
+# FRAMES=1 (weston) logs the protocol during the run and adds the pictures that reach the
+# compositor: commits a second that come more than 4 ms after the one before, the longest gap
+# and the share of commits within 2 ms of the one before. The log costs weston CPU: leave it off
+# for the CPU figures. PERF=file records the client with `perf record` meanwhile; STAT=events
+# (e.g. probes set with `perf probe`) counts them in the client, per second.
+# Prints "key value" lines.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+desktop=${DESKTOP:-x11}
+scale=${SCALE:-1}
+scale_by=${SCALE_BY:-qt}
+client_kind=${CLIENT:-program}
+seconds=${DURATION:-30}
+stand=${STAND:-10}
+source "$here/../scripts/lib/xsession.sh"
+source "$build/layout.sh"
 
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+work=$(mktemp -d /tmp/swing-cpu.XXXXXX)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    xsession_stop
+    wait 2>/dev/null || true
+    [[ -n ${KEEP:-} ]] && cp -r "$work" "$KEEP"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "failed: line $LINENO: $BASH_COMMAND" >&2' ERR
+
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
+cat >"$work/server.pa" <<PA
+load-module module-null-sink sink_name=ticks rate=48000 channels=2
+set-default-sink ticks
+load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
+PA
+pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --log-target=file:"$work/pulse.log" &
+sound_server=$!
+pids+=("$sound_server")
+wait_for pactl info >/dev/null 2>&1
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-before=$(ticks)
-perf probe -q -d 'probe_ruravove:*' 2>/dev/null || true
-if [ "${COUNT:-1}" != 0 ] && command -v perf >/dev/null && perf probe -q -x "$build/ruravove" -a 'Pass=_ZN8platform12RealServices8DoEventsEv' 2>/dev/null &&
-   perf probe -q -x "$build/ruravove" -a "Paint=0x$(nm "$build/ruravove" |
-     awk '/ T _ZN10PictureBox10paintEventEP11QPaintEvent$/ {print $1}')" 2>/dev/null; then
-  counts=$(perf stat -x, -e 'probe_ruravove:Pass,probe_ruravove:Paint' -p "$pid" -- sleep "$duration" 2>&1)
-  perf probe -q -d 'probe_ruravove:*' 2>/dev/null || true
+percent() { awk -v t="$(($2 - $1))" -v hz="$hz" -v d="$3" 'BEGIN {printf "%.2f", 100 * t / hz / d}'; }
+
+# The pointer on weston: the test's module, steered through a pipe, answers in a file.
+pointer() {
+    local before
+    before=$(wc -l <"$work/answers")
+    echo "$1" >"$work/pointer"
+    answered() { [[ $(wc -l <"$work/answers") -gt $before ]]; }
+    wait_for answered
+}
+
+if [[ $desktop == weston ]]; then
+    socket=ruravove-bench
+    mkfifo "$work/pointer"
+    : >"$work/answers"
+    (cd "$work" && exec env RURAVOVE_POINTER_PIPE="$work/pointer" \
+        RURAVOVE_POINTER_ANSWERS="$work/answers" \
+        weston --backend=headless-backend.so --use-pixman --width=2048 --height=1536 \
+        --scale="$scale" --socket=$socket --no-config --idle-time=0 --debug \
+        --modules="$build/tests/e2e/libweston_pointer.so" --log="$work/weston.log" \
+        --logger-scopes=log >/dev/null 2>&1) &
+    pids+=($!)
+    wait_for test -S "$XDG_RUNTIME_DIR/$socket"
+    display_server=$(pgrep -n -x weston)
+    # The protocol while the window comes up (its geometry), and with FRAMES=1 all along.
+    WAYLAND_DISPLAY=$socket weston-debug -o "$work/proto.log" proto &
+    debug=$!
+    pids+=("$debug")
+    sleep 0.5
+    env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=$socket \
+        "$build/ruravove" >"$work/client.log" 2>&1 &
+    client=$!
+    pids+=("$client")
+    has_geometry() { grep -q 'set_window_geometry' "$work/proto.log"; }
+    wait_for has_geometry
+    window_shown() { pointer where && tail -n 1 "$work/answers" | grep -q 'window at'; }
+    wait_for window_shown
+    sleep 2
+    read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(\(.*\))$/\1/p' \
+        "$work/proto.log" | tail -n 1 | tr -d ',')"
+    if [[ ${FRAMES:-0} != 1 ]]; then
+        kill "$debug"
+        wait "$debug" 2>/dev/null || true
+    fi
+    left=$(((width - CLIENT_WIDTH) / 2))
+    top=$((height - CLIENT_HEIGHT - left))
+    start() {
+        pointer "move $((left + Check1_MIDDLE_X)) $((top + Check1_MIDDLE_Y))"
+        pointer press
+        pointer release
+    }
 else
-  sleep "$duration"
-  counts=""
+    xsession_start 2048x1536  # room for the window at scale 2
+    display_server=$(pgrep -n -x Xvfb -P "$$" || pgrep -n -x Xvfb)
+    client_env=(QT_QPA_PLATFORM=xcb)
+    if [[ $scale != 1 ]]; then
+        if [[ $scale_by == dpi ]]; then
+            xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER \
+                "$(printf 'Xft.dpi:\t%s' "$(awk -v s="$scale" 'BEGIN {print 96 * s}')")"
+        else
+            client_env+=(QT_SCALE_FACTOR="$scale")
+        fi
+    fi
+    if [[ $client_kind == gtick ]]; then
+        gtick >"$work/client.log" 2>&1 &
+        client=$!
+        window=$(xdotool search --sync --onlyvisible --name '^GTick' | head -1)
+        start() { xdotool key --window "$window" space; }  # its Start button has the focus
+    else
+        env "${client_env[@]}" "$build/ruravove" >"$work/client.log" 2>&1 &
+        client=$!
+        window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
+        start() {
+            local s=1
+            [[ $scale != 1 ]] && s=$scale
+            xdotool mousemove --window "$window" \
+                "$(awk -v s="$s" -v x="$Check1_MIDDLE_X" 'BEGIN {printf "%d", x * s}')" \
+                "$(awk -v s="$s" -v y="$Check1_MIDDLE_Y" 'BEGIN {printf "%d", y * s}')" click 1
+        }
+    fi
+    pids+=("$client")
+    sleep 2
 fi
-after=$(ticks)
-awk -v t=$((after - before)) -v hz="$hz" -v d="$duration" \
-  'BEGIN {printf "CPU while swinging: %.2f %% of one core over %d s\n", 100 * t / hz / d, d}'
-if [ -n "$counts" ]; then
-  echo "$counts" | awk -F, -v d="$duration" '/Pass/ {printf "passes per second: %.0f\n", $1 / d}
-    /Paint/ {printf "picture-box repaints per second: %.0f\n", $1 / d}'
+
+# Standing, then swinging.
+c0=$(ticks "$client") d0=$(ticks "$display_server") s0=$(ticks "$sound_server")
+sleep "$stand"
+c1=$(ticks "$client") d1=$(ticks "$display_server") s1=$(ticks "$sound_server")
+start
+streaming() { [[ -n $(pactl list short sink-inputs) ]]; }
+wait_for streaming
+sleep 3
+if [[ -n ${STAT:-} ]]; then
+    perf stat -x, -e "$STAT" -o "$work/stat.csv" -p "$client" -- sleep "$seconds" &
+    stat_pid=$!
 fi
-kill "$pid"
+if [[ -n ${PERF:-} ]]; then
+    perf record --call-graph dwarf,16384 -F 499 -o "$PERF" -p "$client" -- sleep "$seconds" 2>/dev/null &
+    perf_pid=$!
+fi
+swing_from=$( (wc -l <"$work/proto.log") 2>/dev/null || echo 0)
+c2=$(ticks "$client") d2=$(ticks "$display_server") s2=$(ticks "$sound_server")
+sleep "$seconds"
+c3=$(ticks "$client") d3=$(ticks "$display_server") s3=$(ticks "$sound_server")
+if [[ -n ${PERF:-} ]]; then wait "$perf_pid"; fi
+if [[ -n ${STAT:-} ]]; then wait "$stat_pid"; fi
+
+echo "standing_client_cpu_percent $(percent "$c0" "$c1" "$stand")"
+echo "standing_display_cpu_percent $(percent "$d0" "$d1" "$stand")"
+echo "standing_sound_cpu_percent $(percent "$s0" "$s1" "$stand")"
+echo "client_cpu_percent $(percent "$c2" "$c3" "$seconds")"
+echo "display_cpu_percent $(percent "$d2" "$d3" "$seconds")"
+echo "sound_cpu_percent $(percent "$s2" "$s3" "$seconds")"
+if [[ -n ${STAT:-} ]]; then
+    awk -F, -v d="$seconds" '$3 != "" && $1 ~ /^[0-9]+$/ {gsub(/[^A-Za-z0-9_]/, "_", $3); printf "%s_per_second %.1f\n", $3, $1 / d}' \
+        "$work/stat.csv"
+fi
+echo "client_rss_mb $(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$client/status")"
+if [[ ${FRAMES:-0} == 1 ]]; then
+    # Weston's protocol log stamps each request with the compositor's clock, in ms.
+    tail -n +"$swing_from" "$work/proto.log" | python3 -c '
+import re, sys
+times = []
+surface = None
+for line in sys.stdin:
+    m = re.match(r"\[[-\d]+ (\d+):(\d+):(\d+)\.(\d+)\].*rq wl_surface@(\d+)\.commit\(\)", line)
+    if not m: continue
+    h, mi, s, ms, sid = m.groups()
+    times.append(((int(h) * 60 + int(mi)) * 60 + int(s)) * 1000 + int(ms))
+gaps = [b - a for a, b in zip(times, times[1:])]
+span = (times[-1] - times[0]) / 1000 if len(times) > 1 else 1
+print("commits_per_second %.1f" % (len(times) / span))
+print("pictures_per_second %.1f" % (sum(g > 4 for g in gaps) / span))
+print("longest_gap_ms %d" % max(gaps, default=0))
+print("paired_commits_percent %.1f" % (100 * sum(g <= 2 for g in gaps) / max(len(gaps), 1)))
+'
+fi

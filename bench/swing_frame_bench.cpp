@@ -1,5 +1,6 @@
 // The cost of drawing one swing frame: erase the rod, restore under the weight, save under its
-// new place, draw the rod, paint the weight. The window is offscreen; nothing is shown.
+// new place, draw the rod, paint the weight; and of sampling a band for a scaled window. The
+// window is offscreen; nothing is shown.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 #include "FakeServices.h"
 #include "pendulum/PendulumState.h"
+#include "platform/WindowPixels.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
 
@@ -36,6 +38,20 @@ static void SwingFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(SwingFrame);
+
+// The device pixels of one band of the rod, 16 rows across the face, at a window scale in
+// percent: what a pass samples for each band it puts past Qt on a scaled X11 window.
+static void ScaledBand(benchmark::State& state) {
+    QImage face(308, 508, QImage::Format_RGB32);
+    face.fill(0x336699);
+    platform::DevicePixels device;
+    const double scale = static_cast<double>(state.range(0)) / 100;
+    for (auto _ : state) {
+        platform::SampleScaled(face, QRect(120, 160, 24, 16), {}, scale, device);
+        benchmark::DoNotOptimize(device.pixels.data());
+    }
+}
+BENCHMARK(ScaledBand)->Arg(100)->Arg(150)->Arg(200);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

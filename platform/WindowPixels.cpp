@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -41,67 +42,136 @@ bool TakesImageLayout(xcb_connection_t* connection, xcb_window_t window, std::ui
     return takes;
 }
 
-// The window last drawn on, asked about once.
-struct Target {
-    xcb_window_t window = 0;
-    xcb_gcontext_t gc = 0;
-    std::uint8_t depth = 0;
-    bool usable = false;
-};
+// For each of `count` device pixels from `first` on, the image pixel whose square holds its
+// middle, a middle on the edge between two squares going to the first, as with Qt's raster
+// engine; `offset` is where the image starts.
+void SampleAt(double scale, int first, int count, int offset, int limit, std::vector<int>& to) {
+    to.resize(static_cast<std::size_t>(count));
+    // The square k holds the middles m with k * scale < m <= (k + 1) * scale.
+    int square = static_cast<int>(std::ceil((first + 0.5) / scale)) - 1;
+    for (int i = 0; i < count; ++i) {
+        while (first + i + 0.5 > (square + 1) * scale) ++square;
+        to[static_cast<std::size_t>(i)] = std::clamp(square - offset, 0, limit - 1);
+    }
+}
 
-Target& TargetFor(xcb_connection_t* connection, xcb_window_t window) {
-    static Target target;
-    if (target.window != window) {
-        if (target.gc != 0) xcb_free_gc(connection, target.gc);
-        target = Target{window};
-        target.usable = TakesImageLayout(connection, window, target.depth);
-        if (target.usable) {
-            target.gc = xcb_generate_id(connection);
-            xcb_create_gc(connection, target.gc, window, 0, nullptr);
+class X11Pixels final : public WindowPixels {
+  public:
+    // The graphics contexts made go with Qt's connection, which may close before this ends.
+    explicit X11Pixels(xcb_connection_t* connection) : connection_(connection) {}
+
+    bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas,
+             QPoint at) override {
+        if (!window.handle() || image.format() != QImage::Format_RGB32) return false;
+        if (!Target(static_cast<xcb_window_t>(window.winId()))) return false;
+        const double scale = window.devicePixelRatio();
+        for (const QRect& rect : areas) {
+            SampleScaled(image, rect, at, scale, device_);
+            if (!device_.area.isEmpty()) PutDevice();
+        }
+        xcb_flush(connection_);
+        return true;
+    }
+
+  private:
+    // Whether `window` takes the image's layout; asked once per window.
+    bool Target(xcb_window_t window) {
+        if (window != window_) {
+            if (gc_ != 0) xcb_free_gc(connection_, gc_);
+            gc_ = 0;
+            window_ = window;
+            usable_ = TakesImageLayout(connection_, window, depth_);
+            if (usable_) {
+                gc_ = xcb_generate_id(connection_);
+                xcb_create_gc(connection_, gc_, window, 0, nullptr);
+            }
+        }
+        return usable_;
+    }
+
+    // Puts device_. Each request carries whole rows; a tall area goes in as many requests as the
+    // server's request size needs.
+    void PutDevice() {
+        const QRect& device = device_.area;
+        constexpr std::uint32_t kHeader = 24;
+        const std::uint32_t maxBytes = xcb_get_maximum_request_length(connection_) * 4 - kHeader;
+        const int width = device.width();
+        const int perRequest =
+            std::max(1, static_cast<int>(maxBytes / (static_cast<std::uint32_t>(width) * 4)));
+        for (int top = 0; top < device.height(); top += perRequest) {
+            const int height = std::min(perRequest, device.height() - top);
+            const auto words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+            xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+                          static_cast<std::int16_t>(device.left()),
+                          static_cast<std::int16_t>(device.top() + top), 0, depth_,
+                          static_cast<std::uint32_t>(words * 4),
+                          reinterpret_cast<const std::uint8_t*>(
+                              device_.pixels.data() +
+                              static_cast<std::size_t>(top) * static_cast<std::size_t>(width)));
         }
     }
-    return target;
-}
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_ = 0;
+    xcb_gcontext_t gc_ = 0;
+    std::uint8_t depth_ = 0;
+    bool usable_ = false;
+    DevicePixels device_;
+};
 
 }  // namespace
 
-bool PutOnWindow(QWindow* window, const QImage& image, std::span<const QRect> areas, QPoint at) {
-    xcb_connection_t* connection = x11::Connection();
-    if (!connection || !window || !window->handle() || window->devicePixelRatio() != 1 ||
-        image.format() != QImage::Format_RGB32)
-        return false;
-    const Target& target = TargetFor(connection, static_cast<xcb_window_t>(window->winId()));
-    if (!target.usable) return false;
-    // Each request carries its rows packed; a tall area goes in as many requests as the
-    // server's request size needs.
-    constexpr std::uint32_t kHeader = 24;
-    const std::uint32_t maxBytes = xcb_get_maximum_request_length(connection) * 4 - kHeader;
-    static std::vector<std::uint32_t> rows;
+void SampleScaled(const QImage& image, const QRect& area, QPoint at, double scale,
+                  DevicePixels& to) {
+    const QRect source = area & image.rect();
+    to.area = QRect();
+    if (source.isEmpty()) return;
+    const QRect placed = source.translated(at);
+    // Those that the area covers whole or in part, and whose middle lies on the image: Qt leaves
+    // a device pixel whose middle lies beyond the image's edge to what is under it.
+    const auto first = [scale](int from, int imageFrom) {
+        return std::max(static_cast<int>(std::floor(from * scale)),
+                        static_cast<int>(std::floor(imageFrom * scale - 0.5)) + 1);
+    };
+    const auto last = [scale](int end, int imageEnd) {
+        return std::min(static_cast<int>(std::ceil(end * scale)) - 1,
+                        static_cast<int>(std::floor(imageEnd * scale - 0.5)));
+    };
+    const QRect device(QPoint(first(placed.left(), at.x()), first(placed.top(), at.y())),
+                       QPoint(last(placed.right() + 1, at.x() + image.width()),
+                              last(placed.bottom() + 1, at.y() + image.height())));
+    if (device.isEmpty()) return;
+    std::vector<int>& columns = to.columns;
+    std::vector<int>& rows = to.rows;
+    SampleAt(scale, device.left(), device.width(), at.x(), image.width(), columns);
+    SampleAt(scale, device.top(), device.height(), at.y(), image.height(), rows);
+    std::vector<std::uint32_t>& pixels = to.pixels;
+    const auto width = static_cast<std::size_t>(device.width());
+    pixels.resize(width * rows.size());
+    // Columns one after the other, as at scale 1, copy as a whole.
+    const bool unscaled = columns.back() - columns.front() + 1 == device.width();
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
     const qsizetype stride = image.bytesPerLine() / 4;
-    for (const QRect& rect : areas) {
-        const QRect source = rect & image.rect();
-        if (source.isEmpty()) continue;
-        const int width = source.width();
-        const int perRequest =
-            std::max(1, static_cast<int>(maxBytes / (static_cast<std::uint32_t>(width) * 4)));
-        for (int y = source.top(); y <= source.bottom(); y += perRequest) {
-            const int height = std::min(perRequest, source.bottom() + 1 - y);
-            const auto words = static_cast<std::size_t>(width) * height;
-            if (rows.size() < words) rows.resize(words);
-            const auto* from =
-                reinterpret_cast<const std::uint32_t*>(image.constBits()) + y * stride + source.x();
-            for (int row = 0; row < height; ++row, from += stride)
-                std::copy(from, from + width, rows.begin() + static_cast<qsizetype>(row) * width);
-            xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, target.window, target.gc,
-                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                          static_cast<std::int16_t>(at.x() + source.x()),
-                          static_cast<std::int16_t>(at.y() + y), 0, target.depth,
-                          static_cast<std::uint32_t>(words * 4),
-                          reinterpret_cast<const std::uint8_t*>(rows.data()));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        std::uint32_t* into = pixels.data() + row * width;
+        if (row > 0 && rows[row] == rows[row - 1]) {
+            std::copy(into - width, into, into);  // a window row over several device rows
+            continue;
         }
+        const std::uint32_t* from = bits + rows[row] * stride;
+        if (unscaled)
+            std::copy(from + columns.front(), from + columns.front() + width, into);
+        else
+            for (const int column : columns) *into++ = from[column];
     }
-    xcb_flush(connection);
-    return true;
+    to.area = device;
+}
+
+std::unique_ptr<WindowPixels> DirectWindowPixels() {
+    xcb_connection_t* connection = x11::Connection();
+    if (!connection) return nullptr;
+    return std::make_unique<X11Pixels>(connection);
 }
 
 }  // namespace platform

@@ -3,15 +3,15 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/FrameTiming.h"
 #include "platform/Raster.h"
-#include "platform/WindowPixels.h"
 #include "ui/Bevel.h"
 
 PictureBox::PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken)
-    : QWidget(parent), back_(back), sunken_(sunken), put_(platform::PutOnWindow) {
+    : QWidget(parent), back_(back), sunken_(sunken) {
     setGeometry(geometry);
     image_ = QImage(geometry.size() - QSize(2 * Border(), 2 * Border()), QImage::Format_RGB32);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -68,13 +68,13 @@ void PictureBox::ShowDirty() {
 
 void PictureBox::ShowChanged() {
     repaintTimer_.stop();
-    if (perFrame_) PutChanged();
+    if (perFrame_) pass_.Put(*this, image_, QPoint(Border(), Border()), dirty_);
     ShowDirty();
 }
 
 void PictureBox::Changed(const QRegion& area) {
     if (perFrame_) {
-        changes_.insert(changes_.end(), area.begin(), area.end());
+        pass_.Add(area);
         return;
     }
     dirty_ += area;
@@ -90,7 +90,7 @@ void PictureBox::Changed(const QRegion& area) {
 void PictureBox::paintEvent(QPaintEvent* event) {
     sincePaint_.start();
     frameNs_ = static_cast<qint64>(platform::FramePeriodMs(screen()) * 1e6);
-    if ((QRegion(unpainted_) - event->region()).isEmpty()) unpainted_ = QRect();
+    pass_.Painted(event->region());
     QPainter painter(this);
     if (sunken_) {
         const QPalette& colors = palette();
@@ -109,6 +109,32 @@ void PictureBox::paintEvent(QPaintEvent* event) {
             painter.drawImage(band.topLeft() + QPoint(Border(), Border()), image_, band);
         }
     }
+}
+
+// Drawn once per frame, the box's changes go straight from the image to the window where they
+// can, and Qt's backing store, which has not seen them, is repainted before Qt shows it again.
+void PictureBox::SetDrawnPerFrame(bool perFrame) {
+    if (perFrame == perFrame_) return;
+    if (QWindow* native = window()->windowHandle()) {
+        if (perFrame)
+            native->installEventFilter(this);
+        else
+            native->removeEventFilter(this);
+    }
+    perFrame_ = perFrame;
+    if (!perFrame) {
+        pass_.Drop(dirty_);
+        update(pass_.Unpainted());
+        ShowDirty();
+    }
+}
+
+bool PictureBox::eventFilter(QObject*, QEvent* event) {
+    // Before Qt puts its store on the screen for an expose: the first comes as an expose event,
+    // those of a window already shown as a paint event of the window.
+    const bool exposed = event->type() == QEvent::Expose || event->type() == QEvent::Paint;
+    if (exposed && !pass_.Unpainted().isEmpty()) update(pass_.Unpainted());
+    return false;
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) { mouse::Forward(MouseDown, event); }

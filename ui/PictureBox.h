@@ -5,12 +5,9 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <span>
-#include <vector>
 
-#include "ui/FrameRects.h"
 #include "ui/MouseForwarding.h"
+#include "ui/PassPut.h"
 
 // A control that keeps a persistent image of its client area: its picture with everything drawn
 // or printed into it since it was last cleared. The screen shows the image when the box is
@@ -45,10 +42,10 @@ class PictureBox : public QWidget {
     // system lets it, and has Qt repaint the rest. What went to the screen that way, Qt
     // repaints before an expose would show its older copy, and when the loop ends.
     void SetDrawnPerFrame(bool perFrame);
-    // How ShowChanged() puts pixels on the window (platform::PutOnWindow's signature); tests
-    // give their own.
-    using Put = std::function<bool(QWindow*, const QImage&, std::span<const QRect>, QPoint)>;
-    void SetPut(Put put) { put_ = std::move(put); }
+    // How ShowChanged() puts pixels on the window past Qt, chosen once for the window system
+    // (platform::DirectWindowPixels()); none, and Qt repaints every change. It must outlive the
+    // box's drawing per frame.
+    void SetWindowPixels(platform::WindowPixels* pixels) { pass_.SetPixels(pixels); }
 
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
@@ -65,7 +62,6 @@ class PictureBox : public QWidget {
 
   private:
     void ShowDirty();
-    void PutChanged();
     int Border() const { return sunken_ ? 2 : 0; }
 
     QImage image_;
@@ -80,13 +76,5 @@ class PictureBox : public QWidget {
     qint64 frameNs_ = 1'000'000'000 / 60;  // one refresh of the screen the box was last shown on
     QTimer repaintTimer_;
     bool perFrame_ = false;
-    Put put_;
-    // While drawn per frame: the image's changes since the last ShowChanged(), overlaps and all,
-    // since merging them costs more than putting a few pixels twice.
-    std::vector<QRect> changes_;
-    // Kept for their capacity.
-    std::vector<frame_rects::Cover> covers_;
-    std::vector<QRect> direct_, under_;
-    // Around what went on the screen past Qt since Qt last painted it, in the box's coordinates.
-    QRect unpainted_;
+    PassPut pass_;  // while drawn per frame
 };

@@ -12,26 +12,29 @@ namespace {
 
 // What the screen shows of the face: the image where Qt paints it and where the box puts it past
 // Qt, each as the image was at that moment.
-class FaceScreen : public QObject {
+class FaceScreen : public QObject, public platform::WindowPixels {
   public:
-    FaceScreen(PictureBox* face, bool canPut) : pixels(face->Image().copy()), face_(face) {
+    FaceScreen(PictureBox* face, bool canPut)
+        : pixels(face->Image().copy()), face_(face), canPut_(canPut) {
         face->installEventFilter(this);
-        face->SetPut([this, canPut](QWindow* native, const QImage& image,
-                                    std::span<const QRect> areas, QPoint at) {
-            if (!canPut) return false;
-            EXPECT_EQ(native, face_->window()->windowHandle());
-            EXPECT_EQ(at, face_->mapTo(face_->window(), QPoint()));
-            const QRegion controls = Controls();
-            for (const QRect& area : areas) {
-                Copy(image, area);
-                pastQt += area;
-                putOverControls += controls.intersects(area);
-            }
-            ++puts;
-            return true;
-        });
+        face->SetWindowPixels(this);
     }
-    ~FaceScreen() override { face_->SetPut(platform::PutOnWindow); }
+    ~FaceScreen() override { face_->SetWindowPixels(nullptr); }
+
+    bool Put(QWindow& native, const QImage& image, std::span<const QRect> areas,
+             QPoint at) override {
+        if (!canPut_) return false;
+        EXPECT_EQ(&native, face_->window()->windowHandle());
+        EXPECT_EQ(at, face_->mapTo(face_->window(), QPoint()));
+        const QRegion controls = Controls();
+        for (const QRect& area : areas) {
+            Copy(image, area);
+            pastQt += area;
+            putOverControls += controls.intersects(area);
+        }
+        ++puts;
+        return true;
+    }
 
     // What the controls shown on the face cover.
     QRegion Controls() const {
@@ -79,6 +82,7 @@ class FaceScreen : public QObject {
     }
 
     PictureBox* face_;
+    bool canPut_;
 };
 
 }  // namespace
