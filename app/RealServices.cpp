@@ -57,9 +57,11 @@ void RealServices::StartTicks() { player_.Start(); }
 
 void RealServices::StopTicks() { player_.Stop(); }
 
-void RealServices::sndPlaySound(const std::string& path, double instantMs) {
-    player_.Play(path, instantMs);
+void RealServices::sndPlaySound(const std::string& path, const platform::TickTime& when) {
+    player_.Play(path, when);
 }
+
+std::optional<platform::OutputFrame> RealServices::OutputFrameNow() { return player_.FrameNow(); }
 
 double RealServices::TickLeadMs() { return player_.LeadMs() + platform::FramePeriodMs(); }
 

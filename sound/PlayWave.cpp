@@ -23,10 +23,10 @@ std::string WithEndingInAnyCase(const std::string& stem) {
 }  // namespace
 
 void PlayWave(platform::Services& sys, const std::string& folder, const std::string& name,
-              double instantMs) {
+              const platform::TickTime& when) {
     // The name is taken as typed: no trimming, no folder or extension handling.
     const std::string path = WithEndingInAnyCase(folder + name);
-    if (!path.empty()) sys.sndPlaySound(path, instantMs);
+    if (!path.empty()) sys.sndPlaySound(path, when);
 }
 
 }  // namespace sound

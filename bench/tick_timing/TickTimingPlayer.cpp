@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         // The beat loop hands each tick over as soon as it falls within the player's lead.
         SleepUntilMs(instant - player.LeadMs());
         // The program's clock is the monotonic one truncated to 32 bits.
-        player.Play(wav, std::fmod(instant, 4294967296.0));
+        player.Play(wav, platform::TickTime{std::fmod(instant, 4294967296.0)});
         std::fprintf(log, "%.6f\n", instant);
     }
     SleepUntilMs(platform::MonotonicMs() + 500);

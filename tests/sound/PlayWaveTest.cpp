@@ -34,8 +34,9 @@ using sound::FileExists;
 using sound::PlayWave;
 
 // The name is taken by const reference: PlayWave cannot change the caller's text.
-static_assert(std::is_same_v<decltype(&PlayWave), void (*)(platform::Services&, const std::string&,
-                                                           const std::string&, double)>);
+static_assert(
+    std::is_same_v<decltype(&PlayWave), void (*)(platform::Services&, const std::string&,
+                                                 const std::string&, const platform::TickTime&)>);
 
 struct NameCase {
     const char* what;
@@ -53,7 +54,7 @@ class PlayWaveTest : public ::testing::TestWithParam<NameCase> {
 TEST_P(PlayWaveTest, PlaysTheFileOfThatNameOrStaysSilent) {
     const NameCase& c = GetParam();
     for (const std::string& file : c.files) folder.Write(file, {});
-    PlayWave(sys, folder.Path(), c.name, 1234.5);
+    PlayWave(sys, folder.Path(), c.name, platform::TickTime{1234.5});
     if (c.played == nullptr) {
         EXPECT_TRUE(sys.played.empty()) << c.what;
     } else {
@@ -88,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayWaveCallsTest, EachBeatLooksAgainForTheFile) {
     TempFolder folder;
     FakeServices sys;
-    PlayWave(sys, folder.Path(), "Klack", 1.0);
+    PlayWave(sys, folder.Path(), "Klack", platform::TickTime{1.0});
     const std::string path = folder.Write("Klack.wav", {});
-    PlayWave(sys, folder.Path(), "Klack", 2.0);
+    PlayWave(sys, folder.Path(), "Klack", platform::TickTime{2.0});
     std::filesystem::remove(path);
-    PlayWave(sys, folder.Path(), "Klack", 3.0);
+    PlayWave(sys, folder.Path(), "Klack", platform::TickTime{3.0});
     ASSERT_EQ(sys.played.size(), 1u);
     EXPECT_EQ(sys.played[0].instantMs, 2.0);
 }
@@ -103,8 +104,8 @@ TEST(PlayWaveCallsTest, LooksForTheEndingsSpellingsWithoutListingTheFolder) {
     folder.Write("beep.WAV", {});
     FakeServices sys;
     foldersListed = 0;
-    PlayWave(sys, folder.Path(), "beep", 1.0);    // found in another spelling
-    PlayWave(sys, folder.Path(), "Nichts", 2.0);  // typed, with no file at all
+    PlayWave(sys, folder.Path(), "beep", platform::TickTime{1.0});    // found in another spelling
+    PlayWave(sys, folder.Path(), "Nichts", platform::TickTime{2.0});  // typed, with no file at all
     EXPECT_EQ(foldersListed, 0);
     ASSERT_EQ(sys.played.size(), 1u);
     EXPECT_EQ(sys.played[0].path, folder.Path() + "beep.WAV");
