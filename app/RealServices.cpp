@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/DefaultAudioOutput.h"
 #include "platform/FrameTiming.h"
 #include "platform/MonotonicClock.h"
 #include "platform/SdlAudioOutput.h"
@@ -20,7 +21,7 @@ constexpr std::int64_t kMsNs = 1'000'000;
 
 std::unique_ptr<platform::AudioOutput> ProcessOutput() {
     platform::SdlAudioOutput::SetProcessDefaults();
-    return std::make_unique<platform::SdlAudioOutput>();
+    return platform::DefaultAudioOutput();
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ if(DPKG_SHLIBDEPS AND FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6gui6, libqt6core6, libsdl2-2.0-0, libasound2, libstdc++6, libc6, fonts-liberation")
+    "libqt6widgets6, libqt6gui6, libqt6core6, libsdl2-2.0-0, libpulse0, libasound2, libstdc++6, libc6, fonts-liberation")
 endif()
 
 set(CPACK_STRIP_FILES ON)

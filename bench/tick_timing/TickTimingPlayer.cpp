@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/DefaultAudioOutput.h"
 #include "platform/MonotonicClock.h"
 #include "platform/SdlAudioOutput.h"
 #include "sound/TickPlayer.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
 
     platform::SdlAudioOutput::SetProcessDefaults();
     const char* callbackLog = std::getenv("CALLBACK_LOG");
-    auto output = std::make_unique<LoggedOutput>(std::make_unique<platform::SdlAudioOutput>(),
+    auto output = std::make_unique<LoggedOutput>(platform::DefaultAudioOutput(),
                                                  static_cast<std::size_t>((seconds + 10) * 1000));
     LoggedOutput* logged = output.get();
     sound::TickPlayer player(std::move(output));
