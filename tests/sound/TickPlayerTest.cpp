@@ -21,6 +21,7 @@
 #include "CaseName.h"
 #include "SoundFiles.h"
 #include "platform/MonotonicClock.h"
+#include "platform/PulseAudioOutput.h"
 #include "platform/SdlAudioOutput.h"
 
 namespace {
@@ -302,10 +303,18 @@ class ServerTest : public ::testing::Test {
     pid_t server_ = 0;
 };
 
-TEST_F(ServerTest, ALostServerIsSilenceUntilItComesBack) {
+// Both outputs that reach the server: SDL's, and the program's own stream.
+struct OutputCase {
+    const char* what;
+    std::unique_ptr<platform::AudioOutput> (*make)();
+};
+
+class ServerOutputs : public ServerTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(ServerOutputs, ALostServerIsSilenceUntilItComesBack) {
     StartServer();
     const std::string sound = folder.Write("a.wav", SteadyWav({}, {0.5}, 4800));
-    sound::TickPlayer player(Sdl());
+    sound::TickPlayer player(GetParam().make());
     player.Start();
     ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
     player.Play(sound, At(Now()));
@@ -321,14 +330,23 @@ TEST_F(ServerTest, ALostServerIsSilenceUntilItComesBack) {
     EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
 }
 
-TEST_F(ServerTest, AServerThatStartsAfterTheProgramIsFound) {
-    sound::TickPlayer player(Sdl());
+TEST_P(ServerOutputs, AServerThatStartsAfterTheProgramIsFound) {
+    sound::TickPlayer player(GetParam().make());
     player.Start();
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(player.IsOpen());
     StartServer();
     EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ServerOutputs,
+    ::testing::Values(OutputCase{"sdl", &Sdl},
+                      OutputCase{"pulse_stream",
+                                 []() -> std::unique_ptr<platform::AudioOutput> {
+                                     return std::make_unique<platform::PulseAudioOutput>();
+                                 }}),
+    [](const auto& row) { return std::string(row.param.what); });
 
 // An output whose server hangs: Open() or Close() never return until the test lets them.
 class HungOutput final : public platform::AudioOutput {
