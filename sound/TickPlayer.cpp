@@ -33,7 +33,8 @@ constexpr auto kRetryEvery = 1s;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
 
 double LeadFor(const platform::AudioFormat& format) {
-    const double bufferMs = 1000.0 * format.bufferFrames / format.framesPerSecond;
+    const double bufferMs =
+        format.framesPerSecond > 0 ? 1000.0 * format.bufferFrames / format.framesPerSecond : 0;
     return format.soundDelayMs + bufferMs - TickPlayer::kSoundAfterInstantMs + kLoadMarginMs;
 }
 
