@@ -21,12 +21,11 @@ TEST_P(ServerLatencyChoice, KeepsTheRequestWithinWhatWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ServerLatencyChoice,
-    ::testing::Values(LatencyCase{nullptr, 80, false}, LatencyCase{"80", 80, false},
-                      LatencyCase{"40", 40, false}, LatencyCase{"250", 250, false},
-                      LatencyCase{"abc", 80, true}, LatencyCase{"", 80, true},
-                      LatencyCase{"0", 80, true}, LatencyCase{"-5", 80, true},
-                      LatencyCase{"12x", 80, true}, LatencyCase{"1", 20, true},
-                      LatencyCase{"1000", 250, true}, LatencyCase{"100000", 250, true},
-                      LatencyCase{"99999999999999999999", 80, true}));
+    ::testing::Values(
+        LatencyCase{nullptr, 80, false}, LatencyCase{"80", 80, false}, LatencyCase{"40", 40, false},
+        LatencyCase{"200", 200, false}, LatencyCase{"abc", 80, true}, LatencyCase{"", 80, true},
+        LatencyCase{"0", 80, true}, LatencyCase{"-5", 80, true}, LatencyCase{"12x", 80, true},
+        LatencyCase{"1", 40, true}, LatencyCase{"250", 200, true}, LatencyCase{"1000", 200, true},
+        LatencyCase{"100000", 200, true}, LatencyCase{"99999999999999999999", 80, true}));
 
 }  // namespace
