@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/DefaultAudioOutput.h"
 #include "platform/EventPump.h"
 #include "platform/FrameTiming.h"
 #include "platform/MonotonicClock.h"
@@ -17,7 +18,7 @@ constexpr std::int64_t kMsNs = 1'000'000;
 
 std::unique_ptr<platform::AudioOutput> ProcessOutput() {
     platform::SdlAudioOutput::SetProcessDefaults();
-    return std::make_unique<platform::SdlAudioOutput>();
+    return platform::DefaultAudioOutput();
 }
 
 }  // namespace
@@ -54,9 +55,11 @@ void RealServices::StartTicks() { player_.Start(); }
 
 void RealServices::StopTicks() { player_.Stop(); }
 
-void RealServices::sndPlaySound(const std::string& path, double instantMs) {
-    player_.Play(path, instantMs);
+void RealServices::sndPlaySound(const std::string& path, const platform::TickTime& when) {
+    player_.Play(path, when);
 }
+
+std::optional<platform::OutputFrame> RealServices::OutputFrameNow() { return player_.FrameNow(); }
 
 double RealServices::TickLeadMs() { return player_.LeadMs() + platform::FramePeriodMs(); }
 

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         std::vector<double> pass, decode;
         for (int beat = 0; beat < beats; ++beat) {
             double start = platform::MonotonicMs();
-            sound::PlayWave(services, folders, f.name, start);
+            sound::PlayWave(services, folders, f.name, platform::TickTime{start});
             pass.push_back(platform::MonotonicMs() - start);
             start = platform::MonotonicMs();
             platform::DecodeForOutput(path + f.name + ".wav", format);

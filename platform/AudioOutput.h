@@ -18,13 +18,32 @@ struct AudioFormat {
     double soundDelayMs = 0;
 };
 
+// Where an output's frame count stands: frame `frame` (fractional between the callbacks) of
+// stream `stream`, counted from 0 when the stream opened. Every opening of the output is a new
+// stream, numbered from 1. The frame is the one being filled for the output at that moment.
+struct OutputFrame {
+    std::uint64_t stream = 0;
+    double frame = 0;
+    double framesPerMs = 0;
+};
+
+// When a tick sounds: a fixed latency after the frame `frame` of stream `stream` is filled,
+// while that stream plays; otherwise (stream 0, or a stream since closed) the same latency after
+// the clock instant `instantMs` (timeGetTime's units, may be fractional and beyond 2^32).
+struct TickTime {
+    double instantMs = 0;
+    std::uint64_t stream = 0;
+    std::int64_t frame = 0;
+};
+
 // One audio output stream, filled by a callback on its own thread. Open() and Close() may
 // block for as long as the sound server takes, or for ever when it hangs: call them off the
 // window's thread.
 class AudioOutput {
   public:
     // Fills `frames` frames at `out`; `nowMs` is the monotonic clock when the buffer is filled.
-    // Runs on the audio thread: it must not allocate, free or wait.
+    // Runs on the audio thread: it allocates nothing, frees nothing, takes no lock and waits
+    // for nothing.
     using Fill = void (*)(void* context, std::uint8_t* out, int frames, double nowMs) noexcept;
 
     virtual ~AudioOutput() = default;

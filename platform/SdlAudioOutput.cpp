@@ -4,20 +4,18 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/MonotonicClock.h"
+#include "platform/ServerLatency.h"
 
 namespace platform {
 
 namespace {
 
-// The PulseAudio server's target latency for our stream, in ms, unless the user set one. At
-// this size the server wakes for our stream a few dozen times a second; below it, its CPU
-// grows with the rate of requests.
-constexpr int kServerLatencyMs = 80;
 // Other outputs get a buffer that is safe from running dry.
 constexpr int kOtherBufferFrames = 720;
 constexpr int kFramesPerSecond = 48000;
@@ -31,12 +29,8 @@ bool OnPulseAudio() {
            std::strcmp(driver, "pulse") == 0;
 }
 
-// The latency in effect: ours, or the user's own; the client library ignores a bad one.
-int ServerLatencyMs() {
-    const char* setting = std::getenv("PULSE_LATENCY_MSEC");
-    const int ms = setting != nullptr ? std::atoi(setting) : 0;
-    return ms > 0 ? ms : kServerLatencyMs;
-}
+// The latency asked for: SetProcessDefaults() put a usable one in place.
+int ServerLatencyMs() { return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms; }
 
 int LatencyFrames(int framesPerSecond) {
     return static_cast<int>(static_cast<long>(framesPerSecond) * ServerLatencyMs() / 1000);
@@ -68,8 +62,14 @@ AudioFormat Planned(int framesPerSecond) {
 
 void SdlAudioOutput::SetProcessDefaults() {
     // The PulseAudio client library reads the stream's target latency from here; a user's own
-    // setting stands. Set before other threads start, as setenv is not thread-safe.
-    setenv("PULSE_LATENCY_MSEC", std::to_string(kServerLatencyMs).c_str(), 0);
+    // setting stands where it works. Set before other threads start, as setenv is not
+    // thread-safe.
+    const char* setting = std::getenv("PULSE_LATENCY_MSEC");
+    const ServerLatency latency = ChooseServerLatency(setting);
+    if (latency.replaced)
+        std::fprintf(stderr, "ruravove: PULSE_LATENCY_MSEC=%s does not work here; using %d\n",
+                     setting, latency.ms);
+    setenv("PULSE_LATENCY_MSEC", std::to_string(latency.ms).c_str(), 1);
     // SDL's handlers would turn SIGINT and SIGTERM into quit events nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The thread that fills the buffers asks the desktop's realtime service for realtime

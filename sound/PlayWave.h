@@ -7,10 +7,10 @@
 
 namespace sound {
 
-// Plays folder + name + ".wav" for the beat at clock instant `instantMs`, from the first of
+// Plays folder + name + ".wav" for the beat at `when`, from the first of
 // `folders` where that file can be opened; otherwise the beat stays silent. Each folder ends in
 // "/"; empty ones are skipped. Returns at once.
 void PlayWave(platform::Services& sys, const std::vector<std::string>& folders,
-              const std::string& name, double instantMs);
+              const std::string& name, const platform::TickTime& when);
 
 }  // namespace sound

@@ -6,7 +6,9 @@
 namespace sound {
 
 TickMixer::TickMixer(int frameBytes, std::uint8_t silence, double framesPerSecond)
-    : frameBytes_(frameBytes), silence_(silence), clock_(framesPerSecond) {}
+    : frameBytes_(static_cast<std::size_t>(std::max(frameBytes, 1))),
+      silence_(silence),
+      clock_(framesPerSecond) {}
 
 TickMixer::~TickMixer() {
     FreeRetired();
@@ -16,7 +18,12 @@ TickMixer::~TickMixer() {
 }
 
 void TickMixer::FreeRetired() {
-    for (auto& slot : retired_) delete slot.exchange(nullptr);
+    Tick* tick = retired_.exchange(nullptr);
+    while (tick != nullptr) {
+        Tick* next = tick->nextRetired;
+        delete tick;
+        tick = next;
+    }
 }
 
 void TickMixer::Schedule(std::unique_ptr<Tick> tick) {
@@ -32,9 +39,8 @@ void TickMixer::Cancel() {
 
 void TickMixer::Retire(Tick* done) noexcept {
     if (done == nullptr) return;
-    for (auto& slot : retired_) {
-        Tick* empty = nullptr;
-        if (slot.compare_exchange_strong(empty, done)) return;
+    done->nextRetired = retired_.load();
+    while (!retired_.compare_exchange_weak(done->nextRetired, done)) {
     }
 }
 
@@ -50,6 +56,7 @@ void TickMixer::Continue(std::uint8_t* out, int frames) noexcept {
 }
 
 void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
+    if (frames <= 0) return;
     clock_.OnBuffer(nowMs, frames);
     if (cancel_.exchange(false)) {
         Retire(waiting_);
@@ -61,7 +68,7 @@ void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
     }
     int done = 0;
     if (waiting_ != nullptr) {
-        const std::int64_t offset = clock_.FrameAt(waiting_->startMs) - clock_.BufferStart();
+        const std::int64_t offset = waiting_->startFrame - clock_.BufferStart();
         if (offset < frames) {
             // A tick whose frame has passed starts at once, at the start of this buffer.
             done = static_cast<int>(std::max<std::int64_t>(offset, 0));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -10,16 +9,17 @@
 
 namespace sound {
 
-// A decoded tick in the output's format and the clock instant its first frame belongs at.
+// A decoded tick in the output's format and the output frame its first frame belongs at.
 struct Tick {
     std::vector<std::uint8_t> pcm;
-    double startMs = 0;
+    std::int64_t startFrame = 0;
+    Tick* nextRetired = nullptr;  // the mixer's list of ticks the audio thread is done with
 };
 
-// Plays one tick at a time into the output's buffers, each starting at the frame that the
-// frame clock maps its instant to. Schedule() and Cancel() run on one program thread, Render()
-// on the audio thread; they meet only in atomics, so neither waits for the other, and every
-// tick is freed on the program's side.
+// Plays one tick at a time into the output's buffers, each starting at its own frame.
+// Schedule(), Cancel() and FreeRetired() run on one program thread, Render() on the audio
+// thread; they meet only in atomics, so neither waits for the other, and every tick handed over
+// is freed on the program's side, however many the audio thread is done with between two calls.
 class TickMixer {
   public:
     TickMixer(int frameBytes, std::uint8_t silence, double framesPerSecond);
@@ -32,28 +32,29 @@ class TickMixer {
     void Schedule(std::unique_ptr<Tick> tick);
     // Drops the tick handed over that has not started yet; the one playing plays on.
     void Cancel();
+    // Frees the ticks the audio thread is done with.
+    void FreeRetired();
 
-    // Fills `frames` frames at `out`, the buffer being filled at clock reading `nowMs`.
+    // Audio thread: fills `frames` frames at `out`, the buffer being filled at clock reading
+    // `nowMs`. Allocates nothing, frees nothing, takes no lock.
     void Render(std::uint8_t* out, int frames, double nowMs) noexcept;
-
-    const FrameClock& Clock() const { return clock_; }
+    // Audio thread: the map of the frames filled so far.
+    const FrameClock& Clock() const noexcept { return clock_; }
 
   private:
-    void FreeRetired();
     void Retire(Tick* done) noexcept;
     // Copies what is left of the playing tick into `out` for up to `frames` frames and
     // fills the rest with silence.
     void Continue(std::uint8_t* out, int frames) noexcept;
 
-    const int frameBytes_;
+    const std::size_t frameBytes_;
     const std::uint8_t silence_;
     FrameClock clock_;
     std::atomic<Tick*> handedOver_{nullptr};
     std::atomic<bool> cancel_{false};
-    // Ticks the audio thread is done with, until the program's side frees them. Between two
-    // calls of Schedule() or Cancel() it retires at most the tick waiting, the one playing and
-    // one handed over: three.
-    std::array<std::atomic<Tick*>, 3> retired_{};
+    // Ticks the audio thread is done with: a list it pushes onto and the program's side takes
+    // whole.
+    std::atomic<Tick*> retired_{nullptr};
     // Audio thread only.
     Tick* waiting_ = nullptr;
     Tick* playing_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -20,6 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+constexpr double kNoMap = std::numeric_limits<double>::quiet_NaN();
+
 // Time for the player's thread to load a tick, for the callbacks' own jitter and for the beat
 // loop or this thread being held up by other busy processes, on top of the output's buffer: a
 // tick handed over this much early is in hand before its buffer is filled. (At 30 ms, a machine
@@ -29,13 +33,14 @@ constexpr auto kRetryEvery = 1s;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
 
 double LeadFor(const platform::AudioFormat& format) {
-    const double bufferMs = 1000.0 * format.bufferFrames / format.framesPerSecond;
+    const double bufferMs =
+        format.framesPerSecond > 0 ? 1000.0 * format.bufferFrames / format.framesPerSecond : 0;
     return format.soundDelayMs + bufferMs - TickPlayer::kSoundAfterInstantMs + kLoadMarginMs;
 }
 
 struct Request {
     std::string path;
-    double instantMs;
+    platform::TickTime when;
 };
 
 }  // namespace
@@ -53,6 +58,12 @@ struct TickPlayer::State {
     // Published by the player's thread.
     std::atomic<double> leadMs{0};
     std::atomic<bool> open{false};
+    // The stream playing (0 for none) and its frame rate; the audio thread publishes its map.
+    std::atomic<std::uint64_t> stream{0};
+    std::atomic<double> framesPerMs{0};
+    std::atomic<double> baseMs{kNoMap};
+    std::atomic<bool> isClock{false};
+    std::uint64_t streamsOpened = 0;  // the player's thread only
     std::mutex doneLock;
     std::condition_variable doneWake;
     bool done = false;
@@ -61,8 +72,13 @@ struct TickPlayer::State {
     platform::AudioFormat format;
     Clock::time_point retryAt{};
 
+    // The audio thread.
     static void Fill(void* self, std::uint8_t* out, int frames, double nowMs) noexcept {
-        static_cast<State*>(self)->mixer->Render(out, frames, nowMs);
+        auto* state = static_cast<State*>(self);
+        state->mixer->Render(out, frames, nowMs);
+        const FrameClock& clock = state->mixer->Clock();
+        state->baseMs.store(clock.Settled() ? clock.BaseMs() : kNoMap);
+        state->isClock.store(clock.IsClock());
     }
 
     void OpenOutput() {
@@ -73,14 +89,32 @@ struct TickPlayer::State {
         mixer =
             std::make_unique<TickMixer>(format.frameBytes, format.silence, format.framesPerSecond);
         leadMs.store(LeadFor(format));
+        baseMs.store(kNoMap);
+        isClock.store(false);
+        framesPerMs.store(format.framesPerSecond / 1000.0);
+        stream.store(++streamsOpened);
         output->Resume();
         open.store(true);
     }
 
     void CloseOutput() {
         open.store(false);
+        stream.store(0);
         output->Close();
         mixer.reset();
+    }
+
+    // The frame of the stream playing at which a tick's first frame belongs; nothing before the
+    // output's count is a clock, when a tick that has only its instant cannot be placed yet.
+    std::optional<std::int64_t> StartFrame(const platform::TickTime& when) const {
+        const double latencyMs = kSoundAfterInstantMs - format.soundDelayMs;
+        const double perMs = format.framesPerSecond / 1000.0;
+        if (when.stream != 0 && when.stream == stream.load())
+            return when.frame + std::llround(latencyMs * perMs);
+        const double base = baseMs.load();
+        if (std::isnan(base)) return std::nullopt;
+        const double instant = UnwrapInstant(when.instantMs, platform::MonotonicMs());
+        return std::llround((instant + latencyMs - base) * perMs);
     }
 
     void Load(const Request& tick) {
@@ -89,8 +123,8 @@ struct TickPlayer::State {
             auto decoded = std::make_unique<Tick>();
             decoded->pcm = platform::DecodeForOutput(tick.path, format);
             if (decoded->pcm.empty()) return;
-            decoded->startMs = UnwrapInstant(tick.instantMs, platform::MonotonicMs()) +
-                               kSoundAfterInstantMs - format.soundDelayMs;
+            // Before the count is a clock a tick plays at once.
+            decoded->startFrame = StartFrame(tick.when).value_or(0);
             mixer->Schedule(std::move(decoded));
         } catch (const std::bad_alloc&) {
             // A sound too big for the memory left is silence.
@@ -125,6 +159,7 @@ struct TickPlayer::State {
                 retryAt = Clock::now();
                 held.lock();
             } else if (isOpen) {
+                mixer->FreeRetired();
                 wake.wait_for(held, kWatchEvery);
             } else if (wanted) {
                 wake.wait_until(held, retryAt);
@@ -176,12 +211,24 @@ void TickPlayer::Stop() {
     state_->wake.notify_all();
 }
 
-void TickPlayer::Play(const std::string& path, double instantMs) {
+void TickPlayer::Play(const std::string& path, const platform::TickTime& when) {
     {
         std::lock_guard<std::mutex> held(state_->lock);
-        state_->request = Request{path, instantMs};
+        state_->request = Request{path, when};
     }
     state_->wake.notify_all();
+}
+
+std::optional<platform::OutputFrame> TickPlayer::FrameNow() const {
+    // The three values change together only when a stream opens or closes: read between two
+    // readings of the same stream, they belong to it.
+    const std::uint64_t stream = state_->stream.load();
+    const double perMs = state_->framesPerMs.load();
+    const double base = state_->baseMs.load();
+    if (stream == 0 || !state_->isClock.load() || std::isnan(base) || perMs <= 0 ||
+        state_->stream.load() != stream)
+        return std::nullopt;
+    return platform::OutputFrame{stream, (platform::MonotonicMs() - base) * perMs, perMs};
 }
 
 double TickPlayer::LeadMs() const { return state_->leadMs.load(); }

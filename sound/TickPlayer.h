@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/AudioOutput.h"
@@ -25,15 +26,19 @@ class TickPlayer {
     // Drops the tick that has not started to sound and closes the output.
     void Stop();
     // Loads the WAV at `path` and starts it so that its first sample sounds a fixed latency
-    // after clock instant `instantMs` (the program's clock, see UnwrapInstant); cuts off the
-    // sound playing. A later call replaces a tick not yet loaded.
-    void Play(const std::string& path, double instantMs);
+    // after `when`: its frame of the output's stream while that stream plays, else its clock
+    // instant (the program's clock, see UnwrapInstant); cuts off the sound playing. A later call
+    // replaces a tick not yet loaded.
+    void Play(const std::string& path, const platform::TickTime& when);
+    // Where the output's frame count stands now; nothing while no output plays. Any thread.
+    std::optional<platform::OutputFrame> FrameNow() const;
     // How long before its instant a tick must be handed to Play to sound in its place.
     double LeadMs() const;
     // True while the output is open and playing (for tests and the benchmark).
     bool IsOpen() const;
 
-    // From a tick's instant to its first sample leaving for the sound server, in ms.
+    // From a tick's instant, or the frame filled then, to its first sample leaving for the
+    // sound server, in ms.
     static constexpr double kSoundAfterInstantMs = 10.0;
 
   private:

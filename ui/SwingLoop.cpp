@@ -1,12 +1,9 @@
 #include <QComboBox>
 #include <QLabel>
-#include <cmath>
-#include <limits>
+#include <optional>
 
-#include "common/Pi.h"
-#include "pendulum/BeatInstants.h"
 #include "pendulum/ClockUnwrap.h"
-#include "pendulum/CrossingDetector.h"
+#include "pendulum/Swing.h"
 #include "sound/PlayWave.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
@@ -38,45 +35,38 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
     }
 }
 
-void frmMetronom::PlayTick(double instantMs) {
+void frmMetronom::PlayTick(const platform::TickTime& when) {
     const std::string name = SoundName(*Combo1);
-    sound::PlayWave(sys_, SoundFolders, name.empty() ? std::string("Klack") : name, instantMs);
+    sound::PlayWave(sys_, SoundFolders, name.empty() ? std::string("Klack") : name, when);
 }
 
-// The pass order: sample and detect, hand over the next tick when it is due, draw, pump; then
-// wait for the next frame and advance the phase, so that each frame is drawn from a phase
-// just brought up to date. The first pass samples the phase 0 of the start.
+// The pass order: sample and detect, tick, lamps, read-out, pose, draw, pump; then wait for the
+// next frame, and the next pass advances the phase first, so that each frame is drawn from a
+// phase just brought up to date. The swing's arithmetic is the Swing's; the first pass samples
+// the phase 0 of the start.
 void frmMetronom::SwingLoop() {
     pendulum::ClockUnwrap unwrap;
     // Every call is one reading of the clock.
     const auto clock = [&] { return unwrap(sys_.timeGetTime()); };
+    const auto reading = [&] {
+        pendulum::ClockReading now{clock(), std::nullopt};
+        if (const auto count = sys_.OutputFrameNow())
+            now.output = pendulum::OutputCount{count->stream, count->frame, count->framesPerMs};
+        return now;
+    };
     IsStopped = kFalse;
     Phase = 0;
-    pendulum::CrossingDetector beats(clock());
-    double FrameTime = clock();
-    double PhaseTime = FrameTime;  // the clock reading the phase was advanced to
+    pendulum::Swing swing(*this, Weight());
     double MeasuredBpm = 0;
     DrawSwingStart();
     PicMet->SetDrawnPerFrame(true);
-    const double anglePerMs = PhaseFactor * PhaseRate;
-    // Each tick is handed over once: ahead of its crossing, or when the crossing is found if
-    // the loop could not look ahead (a pump that stalled across it).
-    const double halfBeat = common::Pi / 2 / anglePerMs;
-    double TickInstant = -std::numeric_limits<double>::infinity();
 
     while (true) {
         ToggleRod();
-        const double Sample = std::sin(Phase * PhaseFactor);
-        const auto pass = beats.Next(Sample, clock);
+        const pendulum::Swing::Pass pass = swing.Next(reading(), sys_.TickLeadMs());
+        Phase = pass.Phase;
+        if (pass.tick) PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame});
         if (pass.BeatInterval) {
-            // The tick's own instant comes from the phase, exact whatever time the pump took;
-            // the interval leans on readings taken after it.
-            const double CrossInstant =
-                pendulum::NearestCrossingInstant(Phase * PhaseFactor, anglePerMs, PhaseTime);
-            if (CrossInstant - TickInstant > halfBeat) {
-                PlayTick(CrossInstant);
-                TickInstant = CrossInstant;
-            }
             const bool leftRed = !LampToggle;
             Image1->setPixmap(leftRed ? PicRed->pixmap() : PicBlue->pixmap());
             Image2->setPixmap(leftRed ? PicBlue->pixmap() : PicRed->pixmap());
@@ -88,23 +78,11 @@ void frmMetronom::SwingLoop() {
             PrintBpm(MeasuredBpm);
         }
 
-        // From the second sign change on, the next one is a beat: its tick goes out as soon as
-        // it falls within the output's lead.
-        if (beats.CrossCount() >= 2) {
-            const double next =
-                pendulum::NextCrossingInstant(Phase * PhaseFactor, anglePerMs, PhaseTime);
-            if (next - TickInstant > halfBeat && next - PhaseTime <= sys_.TickLeadMs()) {
-                PlayTick(next);
-                TickInstant = next;
-            }
-        }
-
-        const pendulum::Pose pose = pendulum::SwingPose(*this, Sample, Weight());
-        TipX = pose.TipX;
-        TipY = pose.TipY;
+        TipX = pass.pose.TipX;
+        TipY = pass.pose.TipY;
         RestoreUnderSlider();
-        SliderLeft = pose.SliderLeft;
-        SliderTop = pose.SliderTop;
+        SliderLeft = pass.pose.SliderLeft;
+        SliderTop = pass.pose.SliderTop;
         SaveUnderSlider();
         ToggleRod();
         PaintSliderSprite();
@@ -120,11 +98,6 @@ void frmMetronom::SwingLoop() {
             do sys_.WaitForNextFrame();
             while (clock() - WaitStart < 1);
         }
-        const double Elapsed = clock() - FrameTime;
-        PhaseTime = FrameTime + Elapsed;
-        FrameTime = clock();
-        Phase += PhaseRate * Elapsed;
-        if (Phase > common::TwoPi) Phase -= common::TwoPi;
     }
     PicMet->SetDrawnPerFrame(false);
 }

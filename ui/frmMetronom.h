@@ -97,7 +97,7 @@ class frmMetronom : public QWidget, public pendulum::PendulumState {
 
   private:
     void SwingLoop();
-    void PlayTick(double instantMs);  // the sound named in Combo1, for the beat at that instant
+    void PlayTick(const platform::TickTime& when);  // the sound named in Combo1, for that beat
     // Clears and prints the read-out without refreshing it. The only writer of the read-out,
     // so that bpmShown_ is always what it shows.
     void PrintBpm(double value);

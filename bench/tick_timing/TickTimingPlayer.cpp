@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/DefaultAudioOutput.h"
 #include "platform/MonotonicClock.h"
 #include "platform/SdlAudioOutput.h"
 #include "sound/TickPlayer.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
 
     platform::SdlAudioOutput::SetProcessDefaults();
     const char* callbackLog = std::getenv("CALLBACK_LOG");
-    auto output = std::make_unique<LoggedOutput>(std::make_unique<platform::SdlAudioOutput>(),
+    auto output = std::make_unique<LoggedOutput>(platform::DefaultAudioOutput(),
                                                  static_cast<std::size_t>((seconds + 10) * 1000));
     LoggedOutput* logged = output.get();
     sound::TickPlayer player(std::move(output));
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         // The beat loop hands each tick over as soon as it falls within the player's lead.
         SleepUntilMs(instant - player.LeadMs());
         // The program's clock is the monotonic one truncated to 32 bits.
-        player.Play(wav, std::fmod(instant, 4294967296.0));
+        player.Play(wav, platform::TickTime{std::fmod(instant, 4294967296.0)});
         std::fprintf(log, "%.6f\n", instant);
     }
     SleepUntilMs(platform::MonotonicMs() + 500);

@@ -28,6 +28,10 @@ source "$build/layout.sh"
 beat_ms=${BEAT_MS:-499.618}  # pi * 750000 / (36 * 131), the start-up tempo
 [[ $mode == gtick ]] && beat_ms=800
 
+# A PULSE_LATENCY_MSEC given is the client's alone: the server and the recorder keep theirs.
+client_env=()
+[[ -n ${PULSE_LATENCY_MSEC+set} ]] && client_env=(PULSE_LATENCY_MSEC="$PULSE_LATENCY_MSEC")
+unset PULSE_LATENCY_MSEC
 work=$(mktemp -d /tmp/tick-timing.XXXXXX)
 pids=()
 cleanup() {
@@ -58,7 +62,7 @@ if [[ $load == --load ]]; then
 fi
 
 if [[ $mode == player ]]; then
-    "$build/bench/tick_timing/tick_timing_player" "$build/Klack.wav" "$beat_ms" \
+    env "${client_env[@]}" "$build/bench/tick_timing/tick_timing_player" "$build/Klack.wav" "$beat_ms" \
         $((seconds + 16)) "$work/instants.txt" &
     client=$!
 else
@@ -67,7 +71,7 @@ else
     if [[ $mode == gtick ]]; then
         gtick >/dev/null 2>&1 &
     else
-        "$build/ruravove" &
+        env "${client_env[@]}" "$build/ruravove" &
     fi
     client=$!
 fi

@@ -36,7 +36,7 @@ using sound::PlayWave;
 // The name is taken by const reference: PlayWave cannot change the caller's text.
 static_assert(std::is_same_v<decltype(&PlayWave),
                              void (*)(platform::Services&, const std::vector<std::string>&,
-                                      const std::string&, double)>);
+                                      const std::string&, const platform::TickTime&)>);
 
 struct NameCase {
     const char* what;
@@ -54,7 +54,7 @@ class PlayWaveTest : public ::testing::TestWithParam<NameCase> {
 TEST_P(PlayWaveTest, PlaysTheFileOfThatNameOrStaysSilent) {
     const NameCase& c = GetParam();
     for (const std::string& file : c.files) folder.Write(file, {});
-    PlayWave(sys, {folder.Path()}, c.name, 1234.5);
+    PlayWave(sys, {folder.Path()}, c.name, platform::TickTime{1234.5});
     if (c.played == nullptr) {
         EXPECT_TRUE(sys.played.empty()) << c.what;
     } else {
@@ -101,7 +101,8 @@ TEST_P(PlayWaveFoldersTest, PlaysFromTheFirstFolderThatHasTheSound) {
     TempFolder folder;
     FakeServices sys;
     for (const std::string& file : c.files) folder.Write(file, {});
-    PlayWave(sys, {folder.Path() + "user/", folder.Path() + "program/"}, c.name, 5.0);
+    PlayWave(sys, {folder.Path() + "user/", folder.Path() + "program/"}, c.name,
+             platform::TickTime{5.0});
     if (c.played == nullptr) {
         EXPECT_TRUE(sys.played.empty()) << c.what;
     } else {
@@ -140,9 +141,9 @@ TEST(PlayWaveCallsTest, AnEmptyFolderIsSkippedNotTakenAsTheWorkingFolder) {
     FakeServices sys;
     const std::string path = folder.Write("Klack.wav", {});
     const std::string stem = path.substr(0, path.size() - 4);
-    PlayWave(sys, {"", folder.Path() + "program/"}, stem, 1.0);
+    PlayWave(sys, {"", folder.Path() + "program/"}, stem, platform::TickTime{1.0});
     EXPECT_TRUE(sys.played.empty());
-    PlayWave(sys, {"", folder.Path()}, "Klack", 2.0);
+    PlayWave(sys, {"", folder.Path()}, "Klack", platform::TickTime{2.0});
     ASSERT_EQ(sys.played.size(), 1u);
     EXPECT_EQ(sys.played[0].path, path);
 }
@@ -150,11 +151,11 @@ TEST(PlayWaveCallsTest, AnEmptyFolderIsSkippedNotTakenAsTheWorkingFolder) {
 TEST(PlayWaveCallsTest, EachBeatLooksAgainForTheFile) {
     TempFolder folder;
     FakeServices sys;
-    PlayWave(sys, {folder.Path()}, "Klack", 1.0);
+    PlayWave(sys, {folder.Path()}, "Klack", platform::TickTime{1.0});
     const std::string path = folder.Write("Klack.wav", {});
-    PlayWave(sys, {folder.Path()}, "Klack", 2.0);
+    PlayWave(sys, {folder.Path()}, "Klack", platform::TickTime{2.0});
     std::filesystem::remove(path);
-    PlayWave(sys, {folder.Path()}, "Klack", 3.0);
+    PlayWave(sys, {folder.Path()}, "Klack", platform::TickTime{3.0});
     ASSERT_EQ(sys.played.size(), 1u);
     EXPECT_EQ(sys.played[0].instantMs, 2.0);
 }
@@ -165,8 +166,9 @@ TEST(PlayWaveCallsTest, LooksForTheEndingsSpellingsWithoutListingTheFolder) {
     folder.Write("beep.WAV", {});
     FakeServices sys;
     foldersListed = 0;
-    PlayWave(sys, {folder.Path()}, "beep", 1.0);    // found in another spelling
-    PlayWave(sys, {folder.Path()}, "Nichts", 2.0);  // typed, with no file at all
+    PlayWave(sys, {folder.Path()}, "beep", platform::TickTime{1.0});  // found in another spelling
+    PlayWave(sys, {folder.Path()}, "Nichts",
+             platform::TickTime{2.0});  // typed, with no file at all
     EXPECT_EQ(foldersListed, 0);
     ASSERT_EQ(sys.played.size(), 1u);
     EXPECT_EQ(sys.played[0].path, folder.Path() + "beep.WAV");

@@ -31,14 +31,14 @@ class FakeOutput {
     void RunThrough(std::int64_t frame) {
         while (static_cast<std::int64_t>(played.size()) <= frame) RunBuffers(1);
     }
-    void Schedule(const std::vector<std::int16_t>& samples, double startMs) {
+    void Schedule(const std::vector<std::int16_t>& samples, std::int64_t startFrame) {
         auto tick = std::make_unique<sound::Tick>();
         tick->pcm.resize(samples.size() * 2);
         std::memcpy(tick->pcm.data(), samples.data(), tick->pcm.size());
-        tick->startMs = startMs;
+        tick->startFrame = startFrame;
         mixer_.Schedule(std::move(tick));
     }
-    const sound::FrameClock& Clock() const { return mixer_.Clock(); }
+    void Cancel() { mixer_.Cancel(); }
     std::int64_t NextBufferStart() const { return static_cast<std::int64_t>(played.size()); }
 
     std::vector<std::int16_t> played;
@@ -71,7 +71,7 @@ TEST_P(TickPlacement, StartsAtItsOwnFrameInsideTheBuffer) {
     FakeOutput output;
     output.RunBuffers(3);
     const std::int64_t target = output.NextBufferStart() + 2 * 320 + GetParam();
-    output.Schedule(Ramp(400), output.Clock().TimeOfFrame(static_cast<double>(target)));
+    output.Schedule(Ramp(400), target);
     output.RunThrough(target + 400);
     ASSERT_EQ(FirstSound(output.played), target);
     for (int i = 0; i < 400; ++i) ASSERT_EQ(output.played[target + i], i + 1) << i;
@@ -84,7 +84,7 @@ TEST(TickMixerTest, ALateTickStartsAtTheStartOfTheNextBuffer) {
     FakeOutput output;
     output.RunBuffers(10);
     const std::int64_t next = output.NextBufferStart();
-    output.Schedule(Ramp(50), output.Clock().TimeOfFrame(static_cast<double>(next - 1000)));
+    output.Schedule(Ramp(50), next - 1000);
     output.RunBuffers(1);
     EXPECT_EQ(FirstSound(output.played), next);
     EXPECT_EQ(output.played[next], 1);
@@ -105,10 +105,10 @@ TEST(TickMixerTest, ANewTickCutsOffThePlayingOneAtItsOwnFrame) {
     FakeOutput output;
     output.RunBuffers(2);
     const std::int64_t first = output.NextBufferStart() + 320 + 5;
-    output.Schedule(Ramp(2000), output.Clock().TimeOfFrame(static_cast<double>(first)));
+    output.Schedule(Ramp(2000), first);
     output.RunThrough(first + 100);
     const std::int64_t second = output.NextBufferStart() + 320 + 77;
-    output.Schedule(Ramp(30, -100), output.Clock().TimeOfFrame(static_cast<double>(second)));
+    output.Schedule(Ramp(30, -100), second);
     output.RunThrough(second + 2000);
 
     for (std::int64_t i = first; i < second; ++i) ASSERT_EQ(output.played[i], i - first + 1);
@@ -119,11 +119,10 @@ TEST(TickMixerTest, ANewTickCutsOffThePlayingOneAtItsOwnFrame) {
 TEST(TickMixerTest, ATickHandedOverBeforeTheLastOneStartedReplacesIt) {
     FakeOutput output;
     output.RunBuffers(2);
-    const double later =
-        output.Clock().TimeOfFrame(static_cast<double>(output.NextBufferStart() + 1000));
+    const std::int64_t later = output.NextBufferStart() + 1000;
     output.Schedule(Ramp(10, 500), later);
     output.RunBuffers(1);
-    output.Schedule(Ramp(10, 900), later + 1.0);
+    output.Schedule(Ramp(10, 900), later + 48);
     output.RunBuffers(10);
     const std::int64_t start = FirstSound(output.played);
     ASSERT_GE(start, 0);
@@ -138,61 +137,18 @@ TEST(TickMixerTest, FillsSilenceWithTheOutputsSilenceValue) {
     EXPECT_EQ(buffer, std::vector<std::uint8_t>(64, 0x80));
 }
 
-struct BeatRun {
-    const char* what;
-    double ppm;
-    double jitterMs;
-    double beatMs;
-};
-
-class BeatSpacing : public ::testing::TestWithParam<BeatRun> {};
-
-// Ticks handed over with their exact instants, a little after each instant as the beat loop
-// does, land a fixed time after it: every interval within one frame of the beat.
-TEST_P(BeatSpacing, IntervalsAreTheBeatToTheFrame) {
-    const BeatRun& run = GetParam();
-    ScriptedOutput device;
-    device.ppm = run.ppm;
-    device.jitterMs = run.jitterMs;
-    FakeOutput output(device);
-    const double latencyMs = 320 / 48.0 + 3.0;
-    output.RunBuffers(150 * 10);  // the device has been open a while before START
-
-    std::vector<std::int64_t> starts;
-    double instant = device.TrueTimeOfFrame(static_cast<double>(output.NextBufferStart()));
-    for (int beat = 0; beat < 120; ++beat) {
-        instant += run.beatMs;
-        // The beat loop reports the crossing up to a millisecond after it.
-        while (device.TrueTimeOfFrame(static_cast<double>(output.NextBufferStart())) <
-               instant + 1.0)
-            output.RunBuffers(1);
-        const std::int64_t from = output.NextBufferStart();
-        output.Schedule(Ramp(100), instant + latencyMs);
-        output.RunBuffers(4);
-        starts.push_back(FirstSound(output.played, from));
-        ASSERT_GE(starts.back(), 0);
-        // Where the device truly plays the tick: a fixed latency after its instant.
-        EXPECT_NEAR(device.TrueTimeOfFrame(static_cast<double>(starts.back())) - instant, latencyMs,
-                    0.5 / 48 + 0.01)
-            << run.what << " beat " << beat;
-    }
-    // Rounding to whole frames alone makes intervals differ by up to a frame.
-    const double beatFrames = run.beatMs * 48.0 * (1 + run.ppm * 1e-6);
-    double sumSquares = 0;
-    for (std::size_t i = 1; i < starts.size(); ++i) {
-        const double off = static_cast<double>(starts[i] - starts[i - 1]) - beatFrames;
-        EXPECT_LE(std::abs(off), 1.5) << run.what << " interval " << i;
-        sumSquares += off * off;
-    }
-    EXPECT_LE(std::sqrt(sumSquares / static_cast<double>(starts.size() - 1)), 1.0) << run.what;
+TEST(TickMixerTest, CancelDropsTheTickWaitingAndLetsThePlayingOneRingOut) {
+    FakeOutput output;
+    output.RunBuffers(2);
+    const std::int64_t first = output.NextBufferStart() + 100;
+    output.Schedule(Ramp(1000), first);
+    output.RunThrough(first + 10);
+    output.Schedule(Ramp(10, 900), output.NextBufferStart() + 2000);
+    output.RunBuffers(1);  // the second tick now waits in the audio thread's hands
+    output.Cancel();
+    output.RunBuffers(20);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(output.played[first + i], i + 1) << i;
+    EXPECT_EQ(FirstSound(output.played, first + 1000), -1);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Runs, BeatSpacing,
-    ::testing::Values(BeatRun{"120 BPM, ideal device", 0, 0, 499.618},
-                      BeatRun{"120 BPM, jittery fast device", 120, 0.6, 499.618},
-                      BeatRun{"275 BPM, jittery slow device", -80, 0.6, 218.18},
-                      BeatRun{"22 BPM, jittery device", 30, 0.6, 2727.0}),
-    [](const auto& row) { return CaseName(row.param.what); });
 
 }  // namespace

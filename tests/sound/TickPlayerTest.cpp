@@ -21,6 +21,7 @@
 #include "CaseName.h"
 #include "SoundFiles.h"
 #include "platform/MonotonicClock.h"
+#include "platform/PulseAudioOutput.h"
 #include "platform/SdlAudioOutput.h"
 
 namespace {
@@ -28,6 +29,8 @@ namespace {
 using namespace std::chrono_literals;
 
 double Now() { return platform::MonotonicMs(); }
+// A tick at a clock instant only.
+platform::TickTime At(double instantMs) { return {instantMs}; }
 
 std::unique_ptr<platform::AudioOutput> Sdl() {
     return std::make_unique<platform::SdlAudioOutput>();
@@ -110,7 +113,7 @@ std::vector<Run> Runs(const std::vector<std::int16_t>& left) {
 }
 
 TEST_F(DiskPlayerTest, PlaysATickOnceAndThenSilence) {
-    player.Play(Sound("a.wav", 0.25, 480), Now());
+    player.Play(Sound("a.wav", 0.25, 480), At(Now()));
     PlayOn(4800);
     const auto runs = Runs(Left());
     ASSERT_EQ(runs.size(), 1u);
@@ -119,9 +122,9 @@ TEST_F(DiskPlayerTest, PlaysATickOnceAndThenSilence) {
 }
 
 TEST_F(DiskPlayerTest, ANewPlayCutsOffTheSoundPlaying) {
-    player.Play(Sound("long.wav", 0.5, 48000), Now());
+    player.Play(Sound("long.wav", 0.5, 48000), At(Now()));
     ASSERT_TRUE(WaitFor([&] { return !Runs(Left()).empty(); }));
-    player.Play(Sound("short.wav", -0.25, 480), Now());
+    player.Play(Sound("short.wav", -0.25, 480), At(Now()));
     PlayOn(4800);
     const auto runs = Runs(Left());
     ASSERT_EQ(runs.size(), 2u);
@@ -140,10 +143,10 @@ TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
     const std::int64_t framesFrom = FramesOut();
     std::this_thread::sleep_for(1s);  // the frame clock locks on, as before a first START
     const double first = Now();
-    player.Play(Sound("a.wav", 0.25, 100), first);
+    player.Play(Sound("a.wav", 0.25, 100), At(first));
     std::this_thread::sleep_until(std::chrono::steady_clock::now() + 20ms);
     // Handed over long before its place: played at once it would be some 3000 frames early.
-    player.Play(Sound("b.wav", -0.25, 100), first + 87.5);
+    player.Play(Sound("b.wav", -0.25, 100), At(first + 87.5));
     PlayOn(9600);
     const double framesPerMs = static_cast<double>(FramesOut() - framesFrom) / (Now() - rateFrom);
     const auto runs = Runs(Left());
@@ -153,14 +156,14 @@ TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
 
 TEST_F(DiskPlayerTest, PlayBeforeStartIsSilence) {
     sound::TickPlayer unstarted(Sdl());
-    unstarted.Play(Sound("a.wav", 0.25, 480), Now());
+    unstarted.Play(Sound("a.wav", 0.25, 480), At(Now()));
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(unstarted.IsOpen());
 }
 
 // STOP and START in one pump: the tick handed over before the STOP never sounds.
 TEST_F(DiskPlayerTest, StopDropsATickThatHasNotStarted) {
-    player.Play(Sound("a.wav", 0.25, 480), Now() + 300);
+    player.Play(Sound("a.wav", 0.25, 480), At(Now() + 300));
     player.Stop();
     player.Start();
     PlayOn(48000 * 6 / 10);
@@ -181,7 +184,7 @@ TEST_P(DiskPlayerFiles, PlayOrStaySilentWithoutHarm) {
     std::string path = folder.Path() + c.name;
     if (c.bytes) folder.Write(c.name, c.bytes());
     if (std::string(c.name) == "dir.wav") std::filesystem::create_directory(path);
-    player.Play(path, Now());
+    player.Play(path, At(Now()));
     PlayOn(4800);
     std::int64_t sounding = 0;
     for (std::int16_t s : Left()) sounding += s != 0;
@@ -241,10 +244,10 @@ TEST_P(NoDeviceTest, TheProgramRunsSilent) {
     {
         sound::TickPlayer player(Sdl());
         player.Start();
-        player.Play(sound, Now());
+        player.Play(sound, At(Now()));
         std::this_thread::sleep_for(300ms);
         EXPECT_FALSE(player.IsOpen()) << c.what;
-        player.Play(sound, Now());
+        player.Play(sound, At(Now()));
         player.Stop();
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -287,33 +290,50 @@ class ServerTest : public ::testing::Test {
     pid_t server_ = 0;
 };
 
-TEST_F(ServerTest, ALostServerIsSilenceUntilItComesBack) {
+// Both outputs that reach the server: SDL's, and the program's own stream.
+struct OutputCase {
+    const char* what;
+    std::unique_ptr<platform::AudioOutput> (*make)();
+};
+
+class ServerOutputs : public ServerTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(ServerOutputs, ALostServerIsSilenceUntilItComesBack) {
     StartServer();
     const std::string sound = folder.Write("a.wav", SteadyWav({}, {0.5}, 4800));
-    sound::TickPlayer player(Sdl());
+    sound::TickPlayer player(GetParam().make());
     player.Start();
     ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
-    player.Play(sound, Now());
+    player.Play(sound, At(Now()));
     std::this_thread::sleep_for(50ms);
 
     KillServer();
     // Beats go on while the player notices; each call returns, and then it stays silent.
     EXPECT_TRUE(WaitFor([&] {
-        player.Play(sound, Now());
+        player.Play(sound, At(Now()));
         return !player.IsOpen();
     }));
     StartServer();
     EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
 }
 
-TEST_F(ServerTest, AServerThatStartsAfterTheProgramIsFound) {
-    sound::TickPlayer player(Sdl());
+TEST_P(ServerOutputs, AServerThatStartsAfterTheProgramIsFound) {
+    sound::TickPlayer player(GetParam().make());
     player.Start();
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(player.IsOpen());
     StartServer();
     EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ServerOutputs,
+    ::testing::Values(OutputCase{"sdl", &Sdl},
+                      OutputCase{"pulse_stream",
+                                 []() -> std::unique_ptr<platform::AudioOutput> {
+                                     return std::make_unique<platform::PulseAudioOutput>();
+                                 }}),
+    [](const auto& row) { return std::string(row.param.what); });
 
 // An output whose server hangs: Open() or Close() never return until the test lets them.
 class HungOutput final : public platform::AudioOutput {
@@ -358,7 +378,7 @@ TEST_P(HungServer, NoCallWaitsForItAndThePlayerLetsGoWithinASecond) {
             std::unique_lock<std::mutex> held(gate->lock);
             ASSERT_TRUE(gate->opened.wait_for(held, 5s, [&] { return gate->opens == 1; }));
         }
-        for (int beat = 0; beat < 3; ++beat) player.Play("/nonexistent.wav", Now());
+        for (int beat = 0; beat < 3; ++beat) player.Play("/nonexistent.wav", At(Now()));
         player.Stop();
         player.Start();
         player.Stop();

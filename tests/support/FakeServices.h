@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class FakeServices : public platform::Services {
     struct Tick {
         std::string path;
         double instantMs;
+        std::uint64_t stream;    // 0, or the output stream whose frame it was placed at
+        std::int64_t frame;      // that frame
         std::uint32_t handedAt;  // the clock when the tick was handed over
         bool cancelled = false;  // dropped by StopTicks before its instant
     };
@@ -24,6 +27,8 @@ class FakeServices : public platform::Services {
     // How far each wait for the next frame moves the clock; one millisecond unless scripted.
     std::function<std::uint32_t()> frameWait = [] { return 1u; };
     double leadMs = 0;  // what TickLeadMs answers
+    // What OutputFrameNow answers: no output unless the test scripts one.
+    std::function<std::optional<platform::OutputFrame>()> outputFrame;
     std::vector<Tick> played;
     int pumps = 0;
     bool outputOn = false;
@@ -46,8 +51,11 @@ class FakeServices : public platform::Services {
         for (Tick& tick : played)
             if (!Come(tick)) tick.cancelled = true;
     }
-    void sndPlaySound(const std::string& path, double instantMs) override {
-        played.push_back({path, instantMs, now});
+    void sndPlaySound(const std::string& path, const platform::TickTime& when) override {
+        played.push_back({path, when.instantMs, when.stream, when.frame, now});
+    }
+    std::optional<platform::OutputFrame> OutputFrameNow() override {
+        return outputFrame ? outputFrame() : std::nullopt;
     }
     double TickLeadMs() override { return leadMs; }
     void EndProgram() override { ended = true; }

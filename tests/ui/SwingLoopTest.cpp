@@ -349,3 +349,23 @@ TEST_F(SwingLoop, ClosingWhileRunningEndsAtOnce) {
     EXPECT_EQ(sys.pumps, pumpsAtClose);
     EXPECT_EQ(sys.played.size(), ticksAtClose);
 }
+
+// While the output plays, the loop hands each tick over with the frame of its crossing on the
+// output's count: on a sound card 200 ppm fast the ticks are whole beats of its frames apart.
+TEST_F(SwingLoop, TicksGoToTheFramesOfTheOutputsCount) {
+    sys.leadMs = kLeadMs;
+    sys.frameWait = [] { return 16u; };
+    const std::uint32_t start = sys.now;
+    sys.outputFrame = [&] {
+        return platform::OutputFrame{7, (sys.now - start) * 48.0 * (1 + 200e-6), 48.0};
+    };
+    RunBeats(6);
+    const auto heard = sys.Heard();
+    ASSERT_EQ(heard.size(), 6u);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_EQ(heard[i].stream, 7u) << i;
+        EXPECT_NEAR(static_cast<double>(heard[i].frame), static_cast<double>(i + 1) * kBeatMs * 48,
+                    1.0)
+            << i;
+    }
+}

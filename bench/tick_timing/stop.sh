@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# STOP means stop, measured at the sound server: the player hands over a tick and stops the
+# given milliseconds before its instant (negative: after it), through a private PulseAudio
+# null sink whose monitor is recorded; prints for each whether the tick sounded, and when.
+#
+#   bench/tick_timing/stop.sh BUILD_DIR [MS_BEFORE...]     (default -40 5 10 20 30 45 60 100)
+set -euo pipefail
+build=$(cd "${1:?build directory}" && pwd)
+shift
+leads=("$@")
+((${#leads[@]})) || leads=(-40 5 10 20 30 45 60 100)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d /tmp/tick-stop.XXXXXX)
+trap 'kill $server $recorder 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
+cat > "$work/server.pa" <<PA
+load-module module-null-sink sink_name=ticks rate=48000 channels=2
+set-default-sink ticks
+load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
+PA
+pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+seconds=$((4 * ${#leads[@]} + 4))
+python3 "$here/record_monitor.py" ticks.monitor "$seconds" "$work/stop.wav" > "$work/first.txt" &
+recorder=$!
+sleep 1.5
+"$build/bench/tick_timing/tick_stop_player" "$build/Klack.wav" "${leads[@]}" > "$work/stops.txt"
+wait "$recorder"
+python3 - "$work" <<'PY'
+import struct, sys, wave
+work = sys.argv[1]
+w = wave.open(f"{work}/stop.wav")
+samples = struct.unpack(f"<{w.getnframes()}h", w.readframes(w.getnframes()))
+first = float(open(f"{work}/first.txt").read())
+onsets, quiet = [], 0
+for i, v in enumerate(samples):  # a sound after 50 ms of quiet
+    if abs(v) > 300:
+        if quiet > 2400:
+            onsets.append(first + i / 48.0)
+        quiet = 0
+    else:
+        quiet += 1
+print("| STOP before the tick's instant, ms | at the server |")
+print("|---|---|")
+for line in open(f"{work}/stops.txt"):
+    instant, stop, before = map(float, line.split())
+    heard = [t for t in onsets if instant - 100 < t < instant + 300]
+    print(f"| {before:g} | " + (f"tick {heard[0] - instant:+.2f} ms after its instant |"
+                                 if heard else "no tick |"))
+PY

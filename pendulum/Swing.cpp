@@ -1,0 +1,99 @@
+#include "pendulum/Swing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/Pi.h"
+#include "pendulum/BeatInstants.h"
+
+namespace pendulum {
+
+Swing::Swing(const PendulumState& state, WeightSize weight)
+    : state_(state),
+      weight_(weight),
+      anglePerMs_(state.PhaseFactor * state.PhaseRate),
+      halfBeatMs_(anglePerMs_ > 0 ? common::Pi / 2 / anglePerMs_ : 0),
+      tickMs_(-std::numeric_limits<double>::infinity()) {}
+
+double Swing::SwingMs(const ClockReading& now) {
+    if (!started_) {
+        // The swing's time starts at the system clock's, so that without an output the two
+        // agree.
+        systemMs_ = now.systemMs;
+        FrameTime_ = now.systemMs;
+    }
+    double ms = FrameTime_ + (now.systemMs - systemMs_);
+    if (now.output && now.output->framesPerMs > 0) {
+        const OutputCount& count = *now.output;
+        if (count.stream != stream_) {
+            stream_ = count.stream;
+            joinFrame_ = count.frame;
+            joinMs_ = ms;
+            framesPerMs_ = count.framesPerMs;
+        }
+        ms = joinMs_ + (count.frame - joinFrame_) / framesPerMs_;
+        counting_ = true;
+    } else {
+        // The stream may come back (its count was no clock for a while): its frames keep
+        // their swing times, so its ticks stay on their frames.
+        counting_ = false;
+    }
+    systemMs_ = now.systemMs;
+    // The count between callbacks is an estimate that a callback may set back a little: the
+    // swing waits for it rather than step back.
+    return std::max(ms, FrameTime_);
+}
+
+TickPlace Swing::Place(double swingMs) const {
+    TickPlace place{systemMs_ + (swingMs - FrameTime_)};
+    if (counting_) {
+        place.stream = stream_;
+        place.frame = std::llround(joinFrame_ + (swingMs - joinMs_) * framesPerMs_);
+    }
+    return place;
+}
+
+Swing::Pass Swing::Next(const ClockReading& now, double leadMs) {
+    const double ms = SwingMs(now);
+    if (!started_) {
+        started_ = true;
+        beats_ = CrossingDetector(now.systemMs);
+    } else {
+        Phase_ += state_.PhaseRate * (ms - FrameTime_);
+        if (Phase_ > common::TwoPi) Phase_ -= common::TwoPi;
+    }
+    FrameTime_ = ms;
+
+    Pass pass{};
+    pass.Phase = Phase_;
+    const double angle = Phase_ * state_.PhaseFactor;
+    pass.Sample = std::sin(angle);
+    const auto found = beats_.Next(pass.Sample, [&] { return now.systemMs; });
+    pass.crossing = found.crossing;
+    pass.BeatInterval = found.BeatInterval;
+    if (anglePerMs_ > 0) {
+        // Each tick is handed over once: ahead of its crossing, or when the crossing is found
+        // if no pass could look ahead (one that stalled across it). Its instant comes from the
+        // phase, exact whatever time the passes took.
+        if (found.BeatInterval) {
+            const double crossMs = NearestCrossingInstant(angle, anglePerMs_, ms);
+            if (crossMs - tickMs_ > halfBeatMs_) {
+                pass.tick = Place(crossMs);
+                tickMs_ = crossMs;
+            }
+        }
+        // From the second sign change on, the next one is a beat.
+        if (!pass.tick && beats_.CrossCount() >= 2) {
+            const double nextMs = NextCrossingInstant(angle, anglePerMs_, ms);
+            if (nextMs - tickMs_ > halfBeatMs_ && nextMs - ms <= leadMs) {
+                pass.tick = Place(nextMs);
+                tickMs_ = nextMs;
+            }
+        }
+    }
+    pass.pose = SwingPose(state_, pass.Sample, weight_);
+    return pass;
+}
+
+}  // namespace pendulum

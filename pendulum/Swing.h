@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "pendulum/CrossingDetector.h"
+#include "pendulum/PendulumState.h"
+
+namespace pendulum {
+
+// Where the tick output's frame count stood at a reading: frame `frame` of stream `stream`.
+struct OutputCount {
+    std::uint64_t stream;
+    double frame;
+    double framesPerMs;
+};
+
+// What a pass reads: the system's millisecond clock, unwrapped, and the output's frame count
+// while an output plays.
+struct ClockReading {
+    double systemMs;
+    std::optional<OutputCount> output;
+};
+
+// Where a tick belongs: its crossing's instant on the system clock and, while the swing counts
+// an output's frames (stream not 0), the frame of that stream at the crossing, rounded.
+struct TickPlace {
+    double instantMs;
+    std::uint64_t stream = 0;
+    std::int64_t frame = 0;
+};
+
+// The beat loop's arithmetic for one run, asked once per pass with a fresh reading. The
+// swing's time is counted in the output's frames while an output plays, so each tick falls
+// on the frame of its crossing and the picture, drawn from the same count, keeps the sound's
+// time even when the sound card's clock runs fast or slow; without an output it runs on the
+// system clock, and it takes up an output's count, where it stands, when one comes.
+class Swing {
+  public:
+    // A run at the tempo and geometry of `state`, the phase from 0.
+    Swing(const PendulumState& state, WeightSize weight);
+
+    struct Pass {
+        double Phase;                        // brought up to the reading
+        double Sample;                       // sin(Phase * PhaseFactor)
+        bool crossing;                       // the sign changed in this pass
+        std::optional<double> BeatInterval;  // the crossing is a beat, this many ms (system
+                                             // clock) after the one before
+        std::optional<TickPlace> tick;       // hand this tick over now
+        Pose pose;
+    };
+    // Advances the phase to `now` (the first pass samples the phase 0 of the start), finds
+    // the crossing, and hands over the next beat's tick once it lies within `leadMs`, or a
+    // beat's own when the pass that finds it comes later (after a stalled pass).
+    Pass Next(const ClockReading& now, double leadMs);
+
+    int CrossCount() const { return beats_.CrossCount(); }
+
+  private:
+    // The swing's time at `now`, in ms, taking up a new output's count where it stands.
+    double SwingMs(const ClockReading& now);
+    TickPlace Place(double swingMs) const;
+
+    const PendulumState state_;
+    const WeightSize weight_;
+    const double anglePerMs_;
+    const double halfBeatMs_;
+    bool started_ = false;
+    CrossingDetector beats_{0};
+    double Phase_ = 0;
+    double FrameTime_ = 0;  // swing ms of the reading the phase was last advanced to
+    double systemMs_ = 0;   // and the system clock's reading then
+    // The output counted last: frame joinFrame_ of stream_ is swing ms joinMs_.
+    bool counting_ = false;  // in the last reading
+    std::uint64_t stream_ = 0;
+    double joinFrame_ = 0;
+    double joinMs_ = 0;
+    double framesPerMs_ = 0;
+    double tickMs_;  // swing ms of the last tick handed over
+};
+
+}  // namespace pendulum

@@ -1,0 +1,204 @@
+#include "platform/PulseAudioOutput.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/MonotonicClock.h"
+#include "platform/ServerLatency.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kFramesPerSecond = 48000;
+constexpr int kFrameBytes = 4;
+constexpr std::uint16_t kS16 = 0x8010;  // SDL's code for signed 16-bit, native order
+
+int LatencyFrames() {
+    return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
+}
+
+// The server asks for a quarter of its latency at a time; each buffer is one request.
+AudioFormat Planned(int latencyFrames) {
+    AudioFormat format;
+    format.framesPerSecond = kFramesPerSecond;
+    format.frameBytes = kFrameBytes;
+    format.sampleFormat = kS16;
+    format.bufferFrames = std::max(latencyFrames / 4, 16);
+    format.soundDelayMs = 1000.0 * (latencyFrames - format.bufferFrames) / kFramesPerSecond;
+    return format;
+}
+
+template <typename Object>
+void Signal(Object*, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+// Realtime priority of the thread that fills the buffers: below the sound server's own.
+void RaiseToRealtime() {
+    const sched_param priority{.sched_priority = 3};
+    sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &priority);
+}
+
+bool Good(pa_context_state_t state) {
+    return state != PA_CONTEXT_FAILED && state != PA_CONTEXT_TERMINATED;
+}
+bool Good(pa_stream_state_t state) {
+    return state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED;
+}
+
+}  // namespace
+
+PulseAudioOutput::~PulseAudioOutput() { Close(); }
+
+AudioFormat PulseAudioOutput::Expected() { return Planned(LatencyFrames()); }
+
+// The client library's thread: the audio thread.
+void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    // The stream asks for its first buffers before Resume(): they wait for it.
+    if (!output->running_) return;
+    if (!output->realtimeAsked_) {
+        output->realtimeAsked_ = true;
+        RaiseToRealtime();
+    }
+    const auto chunk = static_cast<std::size_t>(output->format_.bufferFrames) * kFrameBytes;
+    while (bytes >= chunk) {
+        void* data = nullptr;
+        std::size_t size = chunk;
+        if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr || size < chunk)
+            return;
+        output->fill_(output->fillContext_, static_cast<std::uint8_t*>(data),
+                      output->format_.bufferFrames, MonotonicMs());
+        pa_stream_write(stream, data, chunk, nullptr, 0, PA_SEEK_RELATIVE);
+        bytes -= chunk;
+    }
+}
+
+void PulseAudioOutput::WaitUntilReady() {
+    // Under the loop's lock: the state callbacks signal each change.
+    while (true) {
+        const pa_context_state_t c = pa_context_get_state(context_);
+        if (!Good(c)) return;
+        if (c == PA_CONTEXT_READY && stream_ == nullptr) return;
+        if (stream_ != nullptr) {
+            const pa_stream_state_t s = pa_stream_get_state(stream_);
+            if (!Good(s) || s == PA_STREAM_READY) return;
+        }
+        pa_threaded_mainloop_wait(loop_);
+    }
+}
+
+std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
+    Close();
+    running_ = false;
+    realtimeAsked_ = false;
+    fill_ = fill;
+    fillContext_ = context;
+    loop_ = pa_threaded_mainloop_new();
+    if (loop_ == nullptr) return std::nullopt;
+    pa_threaded_mainloop_lock(loop_);
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velkor's Ruravove");
+    bool ok = context_ != nullptr;
+    if (ok) {
+        pa_context_set_state_callback(context_, &Signal<pa_context>, loop_);
+        ok = pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+    }
+    if (ok) {
+        pa_threaded_mainloop_unlock(loop_);
+        ok = pa_threaded_mainloop_start(loop_) >= 0;
+        pa_threaded_mainloop_lock(loop_);
+    }
+    if (ok) {
+        WaitUntilReady();
+        ok = pa_context_get_state(context_) == PA_CONTEXT_READY;
+    }
+    const int latencyFrames = LatencyFrames();
+    format_ = Planned(latencyFrames);
+    if (ok) {
+        const pa_sample_spec spec{PA_SAMPLE_S16NE, kFramesPerSecond, 2};
+        stream_ = pa_stream_new(context_, "ticks", &spec, nullptr);
+        ok = stream_ != nullptr;
+    }
+    if (ok) {
+        pa_stream_set_state_callback(stream_, &Signal<pa_stream>, loop_);
+        pa_stream_set_write_callback(stream_, &PulseAudioOutput::OnWritable, this);
+        const auto latencyBytes = static_cast<std::uint32_t>(latencyFrames * kFrameBytes);
+        const pa_buffer_attr attr{static_cast<std::uint32_t>(-1), latencyBytes,
+                                  static_cast<std::uint32_t>(-1),
+                                  static_cast<std::uint32_t>(format_.bufferFrames * kFrameBytes),
+                                  static_cast<std::uint32_t>(-1)};
+        ok = pa_stream_connect_playback(
+                 stream_, nullptr, &attr,
+                 static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY),
+                 nullptr, nullptr) >= 0;
+    }
+    if (ok) {
+        WaitUntilReady();
+        ok = pa_stream_get_state(stream_) == PA_STREAM_READY;
+    }
+    if (ok) {
+        // The latency the server granted, not the one asked for.
+        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_)) {
+            const int grantedFrames = static_cast<int>(granted->tlength / kFrameBytes);
+            const int requestFrames = static_cast<int>(granted->minreq / kFrameBytes);
+            format_.bufferFrames = std::max(std::min(requestFrames, grantedFrames), 16);
+            format_.soundDelayMs =
+                1000.0 * (grantedFrames - format_.bufferFrames) / kFramesPerSecond;
+        }
+    }
+    pa_threaded_mainloop_unlock(loop_);
+    if (!ok) {
+        Close();
+        return std::nullopt;
+    }
+    return format_;
+}
+
+void PulseAudioOutput::Resume() {
+    if (loop_ == nullptr || stream_ == nullptr) return;
+    pa_threaded_mainloop_lock(loop_);
+    running_ = true;
+    OnWritable(stream_, pa_stream_writable_size(stream_), this);
+    if (pa_operation* o = pa_stream_cork(stream_, 0, nullptr, nullptr)) pa_operation_unref(o);
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+bool PulseAudioOutput::Lost() {
+    if (loop_ == nullptr) return false;
+    pa_threaded_mainloop_lock(loop_);
+    const bool lost = !Good(pa_context_get_state(context_)) ||
+                      (stream_ != nullptr && !Good(pa_stream_get_state(stream_)));
+    pa_threaded_mainloop_unlock(loop_);
+    return lost;
+}
+
+void PulseAudioOutput::Close() {
+    if (loop_ == nullptr) return;
+    pa_threaded_mainloop_lock(loop_);
+    if (stream_ != nullptr) {
+        // Disconnecting drops what the server still holds of the stream: nothing more sounds.
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+    if (context_ != nullptr) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+    pa_threaded_mainloop_unlock(loop_);
+    pa_threaded_mainloop_stop(loop_);
+    pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/AudioOutput.h"
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace platform {
+
+// The PulseAudio (or PipeWire's pulse) server's default output, 48 kHz 16-bit stereo, on the
+// client library's own thread. Unlike SDL's output it can end its stream at once, dropping
+// what the server still holds (STOP means stop), and it knows the latency the server granted.
+class PulseAudioOutput final : public AudioOutput {
+  public:
+    ~PulseAudioOutput() override;
+    // Opens the stream corked; nothing when no server answers.
+    std::optional<AudioFormat> Open(Fill fill, void* context) override;
+    void Resume() override;
+    bool Lost() override;
+    // Ends the stream at once: what the server holds of it is not played.
+    void Close() override;
+    AudioFormat Expected() override;
+
+  private:
+    static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
+    void WaitUntilReady();
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    Fill fill_ = nullptr;
+    void* fillContext_ = nullptr;
+    // Under the loop's lock.
+    bool running_ = false;
+    bool realtimeAsked_ = false;
+    AudioFormat format_;
+};
+
+}  // namespace platform

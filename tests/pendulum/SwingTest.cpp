@@ -1,0 +1,177 @@
+#include "pendulum/Swing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr pendulum::WeightSize kWeight{32, 32};
+constexpr double kFramesPerMs = 48.0;
+constexpr double kLeadMs = 170;
+constexpr double kPassMs = 50.0 / 3;  // 60 passes a second
+
+pendulum::PendulumState AtTop(double top) {
+    pendulum::PendulumState state;
+    pendulum::LayOut(state, 308, kWeight);
+    state.SliderTop = top;
+    pendulum::ApplySliderTop(state, kWeight);
+    return state;
+}
+
+double BeatMs(double top) { return M_PI * 750000 / (36 * top); }
+
+struct Handed {
+    pendulum::TickPlace place;
+    double atMs;  // the system clock when it was handed over
+};
+
+// Runs a swing on passes `kPassMs` apart from system time `startMs` until `untilMs`; `output`
+// gives the output's count at a system time, or nothing. Every pass's reading and sample are
+// kept, for where the picture crossed.
+struct SwingRun {
+    std::vector<Handed> ticks;
+    std::vector<std::pair<double, double>> samples;  // system ms, sample
+
+    SwingRun(
+        double top, double startMs, double untilMs,
+        const std::function<std::optional<pendulum::OutputCount>(double)>& output,
+        const std::function<double(double)>& nextPass = [](double ms) { return ms + kPassMs; }) {
+        pendulum::Swing swing(AtTop(top), kWeight);
+        for (double ms = startMs; ms < untilMs; ms = nextPass(ms)) {
+            const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
+            samples.emplace_back(ms, pass.Sample);
+            if (pass.tick) ticks.push_back({*pass.tick, ms});
+        }
+    }
+    // System instants at which the picture's samples change sign, interpolated.
+    std::vector<double> PictureCrossings() const {
+        std::vector<double> at;
+        for (std::size_t i = 2; i < samples.size(); ++i) {
+            const auto [t0, s0] = samples[i - 1];
+            const auto [t1, s1] = samples[i];
+            if ((s0 > 0) != (s1 > 0) && s0 != 0) at.push_back(t0 + (t1 - t0) * s0 / (s0 - s1));
+        }
+        return at;
+    }
+};
+
+// An output whose count runs at `perMs` frames per system ms, from frame `from` at `startMs`.
+auto Output(std::uint64_t stream, double startMs, double from, double perMs) {
+    return [=](double ms) -> std::optional<pendulum::OutputCount> {
+        return pendulum::OutputCount{stream, from + (ms - startMs) * perMs, kFramesPerMs};
+    };
+}
+
+class EveryTempo : public ::testing::TestWithParam<int> {};
+
+// On the output's count, every tick lands on its crossing's frame: the first one beat after
+// START, each next whole beats later, so that intervals differ from the beat by rounding alone.
+TEST_P(EveryTempo, TicksFallOnTheFramesOfTheirCrossings) {
+    const int top = GetParam();
+    const double beat = BeatMs(top);
+    const double startMs = 1000;
+    const SwingRun run(top, startMs, startMs + 12 * beat, Output(3, startMs, 777.25, kFramesPerMs));
+    ASSERT_EQ(run.ticks.size(), 12u) << top;
+    for (std::size_t k = 0; k < run.ticks.size(); ++k) {
+        const Handed& tick = run.ticks[k];
+        EXPECT_EQ(tick.place.stream, 3u);
+        const double exact = 777.25 + static_cast<double>(k + 1) * beat * kFramesPerMs;
+        EXPECT_LE(std::abs(static_cast<double>(tick.place.frame) - exact), 0.5) << top << " " << k;
+        EXPECT_NEAR(tick.place.instantMs, startMs + static_cast<double>(k + 1) * beat, 1e-6);
+        // Handed over within the lead, at most one pass late.
+        EXPECT_LE(tick.place.instantMs - tick.atMs, kLeadMs);
+        EXPECT_GT(tick.place.instantMs - tick.atMs, kLeadMs - kPassMs - 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, EveryTempo, ::testing::Range(24, 301));
+
+// A pass held up across a crossing: its tick is handed over in the first pass after it, with
+// its crossing's frame, and the ticks after it stay on the grid.
+TEST(SwingTest, AStalledPassAcrossACrossingHandsItsTickOverLate) {
+    const double beat = BeatMs(131);
+    const double stallFrom = 1000 + 1.4 * beat, stallMs = 0.7 * beat;
+    const SwingRun run(
+        131, 1000, 1000 + 4.5 * beat, Output(1, 1000, 0, kFramesPerMs), [&](double ms) {
+            return ms < stallFrom && ms + kPassMs >= stallFrom ? ms + stallMs : ms + kPassMs;
+        });
+    ASSERT_EQ(run.ticks.size(), 4u);
+    const Handed& late = run.ticks[1];
+    EXPECT_GT(late.atMs, late.place.instantMs);  // found after its crossing
+    EXPECT_NEAR(late.place.instantMs, 1000 + 2 * beat, 1e-6);
+    for (std::size_t k = 0; k < run.ticks.size(); ++k)
+        EXPECT_EQ(run.ticks[k].place.frame,
+                  std::llround(static_cast<double>(k + 1) * beat * kFramesPerMs));
+}
+
+// The output goes away and a new stream comes, its count starting anew: the swing goes on on
+// the system clock meanwhile and takes up the new count where it stands; at most the one tick
+// handed over before the new stream is off its frame.
+TEST(SwingTest, AfterTheOutputIsLostItTakesUpTheNewStreamsCount) {
+    const double beat = BeatMs(131);
+    const double lostAt = 1000 + 3.3 * beat, backAt = 1000 + 5.1 * beat;
+    const auto first = Output(1, 1000, 0, kFramesPerMs);
+    const auto second = Output(2, backAt, 0, kFramesPerMs);
+    const SwingRun run(131, 1000, 1000 + 10.5 * beat, [&](double ms) {
+        if (ms < lostAt) return first(ms);
+        if (ms < backAt) return std::optional<pendulum::OutputCount>{};
+        return second(ms);
+    });
+    ASSERT_EQ(run.ticks.size(), 10u);
+    int offGrid = 0;
+    for (std::size_t k = 0; k < run.ticks.size(); ++k) {
+        const auto& place = run.ticks[k].place;
+        EXPECT_NEAR(place.instantMs, 1000 + static_cast<double>(k + 1) * beat, 1e-6) << k;
+        if (place.stream == 0) {
+            ++offGrid;
+            continue;
+        }
+        const double from = place.stream == 1 ? 1000 : backAt;
+        const double exact = (place.instantMs - from) * kFramesPerMs;
+        EXPECT_LE(std::abs(static_cast<double>(place.frame) - exact), 1.0) << k;
+    }
+    EXPECT_LE(offGrid, 2);  // handed over while no output played: placed by their instants
+    EXPECT_EQ(run.ticks.back().place.stream, 2u);
+}
+
+// A sound card whose clock runs 200 ppm fast: the swing keeps its pace, so over a minute the
+// picture's crossings stay with the ticks' frames, where on the system clock they would drift
+// apart by 12 ms.
+TEST(SwingTest, ThePictureFollowsASoundCard200PpmFast) {
+    const double perMs = kFramesPerMs * (1 + 200e-6);
+    const SwingRun run(131, 1000, 61000, Output(1, 1000, 0, perMs));
+    const std::vector<double> crossings = run.PictureCrossings();
+    ASSERT_GE(run.ticks.size(), 110u);
+    ASSERT_GE(crossings.size(), run.ticks.size());
+    double lowest = 1e9, highest = -1e9;
+    for (std::size_t k = 0; k < run.ticks.size(); ++k) {
+        // Where the tick's frame sounds on the system clock, against where the picture crossed.
+        const double sounds = 1000 + static_cast<double>(run.ticks[k].place.frame) / perMs;
+        const double off = sounds - crossings[k];
+        lowest = std::min(lowest, off);
+        highest = std::max(highest, off);
+    }
+    EXPECT_LT(highest - lowest, 0.5);
+    EXPECT_LT(std::abs(highest), 0.5);
+    // And the beat it keeps is the card's: 200 ppm shorter on the system clock.
+    const double span =
+        static_cast<double>(run.ticks.back().place.frame - run.ticks[0].place.frame);
+    EXPECT_NEAR(span / static_cast<double>(run.ticks.size() - 1), BeatMs(131) * kFramesPerMs, 1.0);
+}
+
+TEST(SwingTest, WithoutAnOutputTicksComeOnTheSystemClock) {
+    const double beat = BeatMs(300);
+    const SwingRun run(300, 5000, 5000 + 20 * beat,
+                       [](double) { return std::optional<pendulum::OutputCount>{}; });
+    ASSERT_EQ(run.ticks.size(), 20u);
+    for (std::size_t k = 0; k < run.ticks.size(); ++k) {
+        EXPECT_EQ(run.ticks[k].place.stream, 0u);
+        EXPECT_NEAR(run.ticks[k].place.instantMs, 5000 + static_cast<double>(k + 1) * beat, 1e-6);
+    }
+}
+
+}  // namespace

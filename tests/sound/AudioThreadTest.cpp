@@ -1,0 +1,233 @@
+// What the audio thread runs allocates nothing, frees nothing and loses no tick. This test
+// program replaces the global operator new and delete with ones that count, per thread: the
+// thread that plays the output's part counts only while it is inside the player's callback.
+#include <SDL2/SDL_audio.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "SoundFiles.h"
+#include "sound/TickMixer.h"
+#include "sound/TickPlayer.h"
+
+namespace {
+
+thread_local bool inCallback = false;
+std::atomic<long> callbackNews{0}, callbackDeletes{0};
+std::atomic<long> live{0};  // blocks allocated and not yet freed, every thread
+
+void* Allocate(std::size_t size) {
+    if (inCallback) ++callbackNews;
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) throw std::bad_alloc();
+    ++live;
+    return block;
+}
+void Free(void* block) noexcept {
+    if (block == nullptr) return;
+    if (inCallback) ++callbackDeletes;
+    --live;
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { Free(block); }
+void operator delete[](void* block) noexcept { Free(block); }
+void operator delete(void* block, std::size_t) noexcept { Free(block); }
+void operator delete[](void* block, std::size_t) noexcept { Free(block); }
+
+namespace {
+
+int* volatile kept = nullptr;
+
+// The counting itself: an allocation inside the callback is seen.
+TEST(AudioThreadTest, TheCountSeesAnAllocationInTheCallback) {
+    const long before = callbackNews.load();
+    std::thread([] {
+        inCallback = true;
+        kept = new int(1);
+        inCallback = false;
+    }).join();
+    delete kept;
+    EXPECT_EQ(callbackNews.load() - before, 1);
+}
+
+// An output on a thread of the test's own, that fills its buffers in scripted time, 20 ms of
+// frames a step, as many steps as the test lets it run.
+class ScriptedDevice final : public platform::AudioOutput {
+  public:
+    ~ScriptedDevice() override { Close(); }
+    std::optional<platform::AudioFormat> Open(Fill fill, void* context) override {
+        Close();
+        fill_ = fill;
+        context_ = context;
+        return Expected();
+    }
+    void Resume() override {
+        quit_ = false;
+        thread_ = std::thread([this] { Play(); });
+    }
+    bool Lost() override { return false; }
+    void Close() override {
+        {
+            std::lock_guard<std::mutex> held(lock_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    platform::AudioFormat Expected() override { return {48000, 4, 2, AUDIO_S16SYS, 0, 960, 60}; }
+
+    // Lets the device fill `buffers` buffers and waits until it has, or is closed.
+    void Run(int buffers) {
+        std::unique_lock<std::mutex> held(lock_);
+        if (!thread_.joinable()) return;
+        allowed_ += buffers;
+        wake_.notify_all();
+        done_.wait(held, [&] { return filled_ >= allowed_ || quit_; });
+    }
+    long SoundingFrames() const { return sounding_.load(); }
+    double NowMs() const { return static_cast<double>(filled_) * 20.0; }
+
+  private:
+    void Play() {
+        std::vector<std::uint8_t> buffer(960 * 4);
+        std::unique_lock<std::mutex> held(lock_);
+        while (true) {
+            wake_.wait(held, [&] { return quit_ || filled_ < allowed_; });
+            if (quit_) break;
+            const double now = static_cast<double>(filled_) * 20.0;
+            held.unlock();
+            inCallback = true;
+            fill_(context_, buffer.data(), 960, now);
+            inCallback = false;
+            long sounding = 0;
+            for (std::size_t i = 0; i < buffer.size(); i += 4)
+                sounding += buffer[i] != 0 || buffer[i + 1] != 0;
+            sounding_ += sounding;
+            held.lock();
+            ++filled_;
+            done_.notify_all();
+        }
+        done_.notify_all();
+    }
+
+    Fill fill_ = nullptr;
+    void* context_ = nullptr;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable wake_, done_;
+    bool quit_ = false;
+    long allowed_ = 0, filled_ = 0;  // buffers, over every stream
+    std::atomic<long> sounding_{0};
+};
+
+// A minute of swinging, STOP and START every 30 beats: the callback allocates and frees
+// nothing, and the ticks sound.
+TEST(AudioThreadTest, AMinuteOfSwingingAllocatesNothingInTheCallback) {
+    const long newsBefore = callbackNews.load(), deletesBefore = callbackDeletes.load();
+    TempFolder folder;
+    const std::string tick = folder.Write("t.wav", SteadyWav({2, 48000, 16}, {0.5, 0.5}, 2400));
+    auto owned = std::make_unique<ScriptedDevice>();
+    ScriptedDevice& device = *owned;
+    sound::TickPlayer player(std::move(owned));
+    const auto waitOpen = [&] {
+        for (int i = 0; i < 500 && !player.IsOpen(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(player.IsOpen());
+    };
+    player.Start();
+    waitOpen();
+    std::uint64_t stream = 1;
+    long streamStart = 0;  // the device's buffer count when the stream opened
+    for (int beat = 0; beat < 120; ++beat) {
+        if (beat % 30 == 29) {
+            player.Stop();
+            for (int i = 0; i < 500 && player.IsOpen(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            player.Start();
+            waitOpen();
+            ++stream;
+            streamStart = static_cast<long>(device.NowMs() / 20);
+        }
+        // Every other tick by its frame on the stream, the others by their instant alone.
+        const double instant = device.NowMs() + 200;
+        const auto frame = static_cast<std::int64_t>(
+            (static_cast<double>(static_cast<long>(device.NowMs() / 20) - streamStart) * 20 + 200) *
+            48);
+        player.Play(tick, beat % 2 == 0 ? platform::TickTime{instant, stream, frame}
+                                        : platform::TickTime{instant});
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the player loads it
+        device.Run(25);                                             // half a second
+    }
+    player.Stop();
+    EXPECT_EQ(callbackNews.load() - newsBefore, 0);
+    EXPECT_EQ(callbackDeletes.load() - deletesBefore, 0);
+    EXPECT_GT(device.SoundingFrames(), 100 * 2400);
+}
+
+// Ticks scheduled, replaced and cancelled from one thread while another renders millions of
+// buffers: every tick handed over is freed, and what plays is only ever a tick's own frames.
+TEST(TickMixerStress, EveryTickHandedOverIsFreed) {
+    constexpr long kBuffers = 2'000'000;
+    constexpr int kFrames = 32;
+    const long before = live.load();
+    const long newsBefore = callbackNews.load(), deletesBefore = callbackDeletes.load();
+    std::atomic<long> rendered{0};
+    std::atomic<long> foreign{0};
+    long scheduled = 0;
+    {
+        sound::TickMixer mixer(2, 0, 48000);
+        std::thread audio([&] {
+            std::vector<std::int16_t> buffer(kFrames);
+            for (long i = 0; i < kBuffers; ++i) {
+                inCallback = true;
+                mixer.Render(reinterpret_cast<std::uint8_t*>(buffer.data()), kFrames,
+                             static_cast<double>(i) * kFrames / 48.0);
+                inCallback = false;
+                for (std::int16_t s : buffer) foreign += s != 0 && s != 1234;
+                rendered.store(i + 1);
+            }
+        });
+        std::mt19937 random(5);
+        while (rendered.load() < kBuffers) {
+            const int what = std::uniform_int_distribution<int>(0, 9)(random);
+            if (what == 0) {
+                mixer.Cancel();
+            } else if (what == 1) {
+                mixer.FreeRetired();
+            } else {
+                auto tick = std::make_unique<sound::Tick>();
+                tick->pcm.resize(2 * std::uniform_int_distribution<std::size_t>(1, 80)(random));
+                for (std::size_t i = 0; i < tick->pcm.size(); i += 2) {
+                    const std::int16_t value = 1234;
+                    std::memcpy(tick->pcm.data() + i, &value, 2);
+                }
+                tick->startFrame = rendered.load() * kFrames +
+                                   std::uniform_int_distribution<int>(-40, 200)(random);
+                mixer.Schedule(std::move(tick));
+                ++scheduled;
+            }
+        }
+        audio.join();
+    }
+    EXPECT_GT(scheduled, 1000);
+    EXPECT_EQ(foreign.load(), 0);
+    EXPECT_EQ(callbackNews.load() - newsBefore, 0);
+    EXPECT_EQ(callbackDeletes.load() - deletesBefore, 0);
+    EXPECT_EQ(live.load(), before);
+}
+
+}  // namespace
