@@ -64,19 +64,27 @@ inline std::pair<std::size_t, std::size_t> Sounding(const std::vector<std::uint8
 }
 
 // Hands `pcm` to a mixer for `output` as one tick, a few buffers ahead, after a tick it
-// replaces, and renders buffers of a length `choice` picks, each filled up to a few ms late,
-// until the tick is long over. The buffers together must hold the tick's sound whole and in
-// one piece, and silence around it.
+// replaces, and renders buffers of a length `choice` picks until the tick is long over. The
+// buffers are filled as a sound server asks for them: up to a few ms late each, on a card
+// clock running a little fast or slow, and from some buffer on all late by a step (a stall,
+// or a timeline that moved). The buffers together must hold the tick's sound whole and in one
+// piece, and silence around it.
 inline std::string MixProblem(const std::vector<std::uint8_t>& pcm,
                               const platform::AudioFormat& output, std::uint32_t choice) {
     if (pcm.empty()) return {};  // the player hands no silent tick to the mixer
     static constexpr int kBufferFrames[] = {37, 64, 441, 1024, 4096, 300};
+    static constexpr double kStepMs[] = {0, 0, 5, 40, 150, 1000};
+    static constexpr double kDrift[] = {1, 1, 1.0005, 0.9995};
+    const std::uint32_t timing = choice * 2654435761u;
     const int bufferFrames = kBufferFrames[choice / 512 % 6];
     const double msPerFrame = 1000.0 / output.framesPerSecond;
+    const double stepMs = kStepMs[timing % 6];
+    const double drift = kDrift[timing / 8 % 4];
+    const std::int64_t stepAt = timing / 32 % 64;
     const std::int64_t startFrame = choice / 4096 % 4 * bufferFrames + choice / 16384 % 97;
-    const std::int64_t frames = startFrame +
-                                static_cast<std::int64_t>(pcm.size()) / output.frameBytes +
-                                4 * bufferFrames + output.framesPerSecond / 5;
+    const std::int64_t frames =
+        startFrame + static_cast<std::int64_t>(pcm.size()) / output.frameBytes + 4 * bufferFrames +
+        static_cast<std::int64_t>(output.framesPerSecond * (0.2 + stepMs / 1000 * 2));
 
     sound::TickMixer mixer(output.frameBytes, output.silence, output.framesPerSecond);
     mixer.Schedule(std::make_unique<sound::Tick>(
@@ -88,8 +96,10 @@ inline std::string MixProblem(const std::vector<std::uint8_t>& pcm,
     // A buffer of its own, so that a write past its end is caught.
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(bufferFrames) * output.frameBytes);
     for (std::int64_t done = 0, n = 0; done < frames; done += bufferFrames, ++n) {
-        const double lateMs = static_cast<double>((choice >> (n % 24)) % 4);
-        mixer.Render(buffer.data(), bufferFrames, static_cast<double>(done) * msPerFrame + lateMs);
+        const double lateMs =
+            static_cast<double>((choice >> (n % 24)) % 4) + (n >= stepAt ? stepMs : 0);
+        mixer.Render(buffer.data(), bufferFrames,
+                     static_cast<double>(done) * msPerFrame * drift + lateMs);
         heard.insert(heard.end(), buffer.begin(), buffer.end());
     }
     const std::size_t frameBytes = static_cast<std::size_t>(output.frameBytes);
