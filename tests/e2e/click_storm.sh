@@ -17,10 +17,12 @@ sound_from() {
 threads() { ls "/proc/$program_pid/task" | wc -l; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$program_pid/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
-# Beat loops on the main thread's stack.
+# Beat loops on the main thread's stack; "unread" when gdb cannot read it (not installed, or
+# the system forbids attaching to a process).
 loops_on_stack() {
-  gdb -p "$program_pid" -batch -ex 'thread 1' -ex bt 2>/dev/null |
-    grep -c 'frmMetronom::SwingLoop' || true
+  local stack
+  stack=$(gdb -p "$program_pid" -batch -ex 'thread 1' -ex bt 2>/dev/null || true)
+  if grep -q '^#0 ' <<<"$stack"; then grep -c 'frmMetronom::SwingLoop' <<<"$stack" || true; else echo unread; fi
 }
 # The picture $1 with the read-out blacked out, to $2: a run leaves its last tempo there.
 without_readout() {
@@ -69,7 +71,11 @@ deepest=0
 sleep 1
 while kill -0 "$clicker" 2>/dev/null; do
   loops=$(loops_on_stack)
-  [ "$loops" -gt "$deepest" ] && deepest=$loops
+  if [ "$loops" = unread ]; then
+    deepest=unread
+  elif [ "$deepest" != unread ] && [ "$loops" -gt "$deepest" ]; then
+    deepest=$loops
+  fi
   sleep 0.5
 done
 wait "$clicker" || true
