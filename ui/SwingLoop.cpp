@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <optional>
 
 #include "pendulum/ClockUnwrap.h"
@@ -23,13 +24,25 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
         SetStartStopLook(true);
         ResetTapSeries();
         sys_.StartTicks();
-        SwingLoop();
+        // A START that the pump of a running loop delivers (after a STOP in the same pump)
+        // opens no second loop, which a burst of clicks would nest until the stack overflows:
+        // the loop on the stack ends its run and begins a fresh one.
+        if (swingOnStack_) {
+            restartSwing_ = true;
+            return;
+        }
+        const QScopedValueRollback onStack(swingOnStack_, true);
+        do {
+            restartSwing_ = false;
+            SwingLoop();
+        } while (restartSwing_);
     } else {
         SetStartStopLook(false);
         Image1->setPixmap(PicBlue->pixmap());
         Image2->setPixmap(PicRed->pixmap());
         LampToggle = kFalse;
         IsStopped = kTrue;
+        restartSwing_ = false;
         sys_.StopTicks();
         ShowAtRest();
     }

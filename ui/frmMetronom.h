@@ -106,5 +106,7 @@ class frmMetronom : public QWidget, public pendulum::PendulumState {
     void SetStartStopLook(bool running);
 
     platform::Services& sys_;
+    bool swingOnStack_ = false;       // a START handler runs the beat loop
+    bool restartSwing_ = false;       // a START came while it ran: begin a fresh run when it ends
     double bpmShown_ = std::nan("");  // the rounded value the read-out shows
 };

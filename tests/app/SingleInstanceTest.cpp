@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,19 +38,21 @@ class SingleInstance : public ::testing::Test {
         return process;
     }
 
-    bool LockHeld() const {
-        const QString path = runtime.filePath(QString("ruravove-%1.lock").arg(getuid()));
-        const int fd = open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    static bool LockHeld(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return false;
         const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
         close(fd);
         return held;
     }
 
-    bool WaitForLock(const QProcess& owner) const {
+    // Waits until `owner` holds the lock at `path`, by default the runtime folder's.
+    bool WaitForLock(const QProcess& owner, std::string path = {}) const {
+        if (path.empty())
+            path = runtime.filePath(QString("ruravove-%1.lock").arg(getuid())).toStdString();
         QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired() && owner.state() == QProcess::Running) {
-            if (LockHeld()) return true;
+            if (LockHeld(path)) return true;
             QThread::msleep(10);
         }
         return false;
@@ -77,11 +81,44 @@ TEST_F(SingleInstance, ASecondStartEndsAtOnceAndAStartAfterAKillSucceeds) {
     third->waitForFinished(5000);
 }
 
+// The first start finds no runtime folder and keeps its lock in the fallback; Qt then makes
+// the runtime folder (or something else does). A second start must still see the first.
+TEST_F(SingleInstance, ARuntimeFolderThatAppearsDuringARunLetsNoSecondStartIn) {
+    const std::string missing = runtime.filePath("not-yet").toStdString();
+    const std::string tmp = runtime.filePath("tmp").toStdString();
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(missing));
+    environment.insert("TMPDIR", QString::fromStdString(tmp));
+    const std::string fallbackLock = tmp + "/ruravove-" + std::to_string(getuid()) + "/ruravove-" +
+                                     std::to_string(getuid()) + ".lock";
+
+    auto first = Start();
+    ASSERT_TRUE(WaitForLock(*first, fallbackLock));
+    if (mkdir(missing.c_str(), 0700) != 0) {
+        ASSERT_EQ(errno, EEXIST);  // Qt has made it
+    }
+
+    auto second = Start();
+    EXPECT_TRUE(second->waitForFinished(5000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    for (auto* process : {first.get(), second.get()}) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+}
+
 // Where the lock goes, by what $XDG_RUNTIME_DIR is. Another user who can write to the folder
 // could hold or plant the lock, so only a private one is used; any other falls back to a
-// private folder of ours below $TMPDIR.
+// private folder of ours below $TMPDIR. A start that keeps its lock in the runtime folder also
+// holds the fallback's lock shared, so that it meets a start that found no runtime folder.
 class LockFolder : public ::testing::Test {
   protected:
+    enum class Held { None, Shared, Exclusive };
+    friend void PrintTo(Held held, std::ostream* out) {
+        *out << (held == Held::None ? "none" : held == Held::Shared ? "shared" : "exclusive");
+    }
+
     void SetUp() override {
         ASSERT_TRUE(base.isValid());
         for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"})
@@ -99,36 +136,29 @@ class LockFolder : public ::testing::Test {
         for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
     }
     std::string LockName() const { return "/ruravove-" + std::to_string(getuid()) + ".lock"; }
+    std::string Fallback() const { return tmp + "/ruravove-" + std::to_string(getuid()); }
     std::string InRuntime() const { return runtime + LockName(); }
-    std::string InFallback() const {
-        return tmp + "/ruravove-" + std::to_string(getuid()) + LockName();
+    std::string InFallback() const { return Fallback() + LockName(); }
+    void MakeRuntime(mode_t mode) const {
+        ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(runtime.c_str(), mode), 0);
     }
-    struct Case {
-        const char* what;
-        mode_t mode;   // of the runtime folder; 0 for none
-        bool foreign;  // owned by another user
-        bool inRuntime;
-    };
-    // Takes the lock with a runtime folder as `c` has it, and sees where it went.
-    void Check(const Case& c) {
-        if (c.mode != 0) {
-            ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0) << c.what;
-            ASSERT_EQ(chmod(runtime.c_str(), c.mode), 0) << c.what;
-            if (c.foreign) {
-                ASSERT_EQ(chown(runtime.c_str(), 65534, 65534), 0) << c.what;
-            }
-        }
-        EXPECT_TRUE(platform::AcquireSingleInstance()) << c.what;
-        EXPECT_EQ(Held(InRuntime()), c.inRuntime) << c.what;
-        EXPECT_EQ(Held(InFallback()), !c.inRuntime) << c.what;
+    void Clean() const {
         platform::ReleaseSingleInstance();
         std::filesystem::remove_all(runtime);
-        std::filesystem::remove_all(tmp + "/ruravove-" + std::to_string(getuid()));
+        std::filesystem::remove_all(Fallback());
     }
-    static bool Held(const std::string& path) {
+    // How another process would find the lock at `path`.
+    static Held HeldAs(const std::string& path) {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd < 0) return Held::None;
+        Held held = Held::None;
+        if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            held = Held::Exclusive;
+        } else {
+            flock(fd, LOCK_UN);
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0) held = Held::Shared;
+        }
         close(fd);
         return held;
     }
@@ -139,30 +169,102 @@ class LockFolder : public ::testing::Test {
 };
 
 TEST_F(LockFolder, OnlyAPrivateRuntimeFolderIsUsedOthersFallBack) {
-    const Case cases[] = {
-        {"private", 0700, false, true},
-        {"readable by all", 0755, false, true},
-        {"writable by all", 0777, false, false},
-        {"writable by all, sticky like /tmp", 01777, false, false},
-        {"writable by its group", 0770, false, false},
-        {"missing", 0, false, false},
+    struct Case {
+        const char* what;
+        mode_t mode;  // of the runtime folder; 0 for none
+        Held inRuntime, inFallback;
     };
-    for (const Case& c : cases) Check(c);
+    const Case cases[] = {
+        {"private", 0700, Held::Exclusive, Held::Shared},
+        {"readable by all", 0755, Held::Exclusive, Held::Shared},
+        {"writable by all", 0777, Held::None, Held::Exclusive},
+        {"writable by all, sticky like /tmp", 01777, Held::None, Held::Exclusive},
+        {"writable by its group", 0770, Held::None, Held::Exclusive},
+        {"missing", 0, Held::None, Held::Exclusive},
+    };
+    for (const Case& c : cases) {
+        if (c.mode != 0) MakeRuntime(c.mode);
+        EXPECT_TRUE(platform::AcquireSingleInstance()) << c.what;
+        EXPECT_EQ(HeldAs(InRuntime()), c.inRuntime) << c.what;
+        EXPECT_EQ(HeldAs(InFallback()), c.inFallback) << c.what;
+        Clean();
+    }
+}
+
+// Whatever the runtime folder does between two starts, the second one sees the first.
+TEST_F(LockFolder, ASecondStartSeesTheFirstWhateverTheRuntimeFolderDidMeanwhile) {
+    struct Case {
+        const char* what;
+        mode_t before;  // the runtime folder at the first start; 0 for none
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"missing, then made as Qt makes it", 0,
+         [&] { ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0); }},
+        {"private, then removed at the session's end", 0700,
+         [&] { std::filesystem::remove_all(runtime); }},
+        {"private, then opened to all", 0700, [&] { ASSERT_EQ(chmod(runtime.c_str(), 0777), 0); }},
+        {"missing throughout", 0, [] {}},
+        {"private throughout", 0700, [] {}},
+    };
+    for (const Case& c : cases) {
+        if (c.before != 0) MakeRuntime(c.before);
+        EXPECT_TRUE(platform::AcquireSingleInstance()) << c.what;
+        c.meanwhile();
+        EXPECT_FALSE(platform::AcquireSingleInstance()) << c.what;
+        Clean();
+    }
+}
+
+TEST_F(LockFolder, ARelativeRuntimeFolderFallsBack) {
+    MakeRuntime(0700);
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(base.path().toStdString());
+    setenv("XDG_RUNTIME_DIR", "runtime", 1);
+    EXPECT_TRUE(platform::AcquireSingleInstance());
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(HeldAs(InRuntime()), Held::None);
+    EXPECT_EQ(HeldAs(InFallback()), Held::Exclusive);
 }
 
 TEST_F(LockFolder, AnotherUsersRuntimeFolderFallsBack) {
     if (getuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
-    Check({"another user's", 0700, true, false});
+    MakeRuntime(0700);
+    ASSERT_EQ(chown(runtime.c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(platform::AcquireSingleInstance());
+    EXPECT_EQ(HeldAs(InRuntime()), Held::None);
+    EXPECT_EQ(HeldAs(InFallback()), Held::Exclusive);
 }
 
-TEST_F(LockFolder, WithoutAnyPrivateFolderNoLockIsHad) {
-    ASSERT_EQ(mkdir(runtime.c_str(), 0777), 0);
-    ASSERT_EQ(chmod(runtime.c_str(), 0777), 0);
-    // Someone planted our fallback folder, open to all.
-    const std::string planted = tmp + "/ruravove-" + std::to_string(getuid());
-    ASSERT_EQ(mkdir(planted.c_str(), 0777), 0);
-    ASSERT_EQ(chmod(planted.c_str(), 0777), 0);
-    EXPECT_FALSE(platform::AcquireSingleInstance());
-    EXPECT_FALSE(Held(InRuntime()));
-    EXPECT_FALSE(Held(InFallback()));
+// Someone planted our fallback folder: open to all, or as a link to a folder of ours.
+TEST_F(LockFolder, APlantedFallbackIsNeverUsed) {
+    const std::string ours = base.filePath("ours").toStdString();
+    ASSERT_EQ(mkdir(ours.c_str(), 0700), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"open to all",
+         [&] {
+             ASSERT_EQ(mkdir(Fallback().c_str(), 0777), 0);
+             ASSERT_EQ(chmod(Fallback().c_str(), 0777), 0);
+         }},
+        {"a link", [&] { ASSERT_EQ(symlink(ours.c_str(), Fallback().c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        c.plant();
+        // Without a private runtime folder there is nowhere to keep the lock.
+        MakeRuntime(0777);
+        EXPECT_FALSE(platform::AcquireSingleInstance()) << c.what;
+        EXPECT_EQ(HeldAs(InRuntime()), Held::None) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(ours + LockName())) << c.what;
+        std::filesystem::remove_all(runtime);
+        // With one, the planted fallback does not keep the program from starting.
+        MakeRuntime(0700);
+        EXPECT_TRUE(platform::AcquireSingleInstance()) << c.what;
+        EXPECT_EQ(HeldAs(InRuntime()), Held::Exclusive) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(ours + LockName())) << c.what;
+        Clean();
+    }
 }

@@ -1,5 +1,6 @@
-// Every file of the decoder's fuzzing corpus, through the decoder of the normal build: the
-// seeds, and whatever the fuzzer found and was kept there.
+// Every file of the fuzzing corpus, along a tick's whole road in the normal build: decoded for
+// each output it meets, and copied by the mixer into that output's buffers. The corpus holds
+// the seeds and every input that ever found a fault.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,29 +8,32 @@
 #include <iterator>
 
 #include "CorpusSeeds.h"
-#include "DecodeCheck.h"
+#include "TickPath.h"
 
 namespace {
 
-TEST(CorpusReplayTest, EveryFileDecodesToWholeFramesNoLongerThanATick) {
+std::vector<std::uint8_t> Bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(CorpusReplayTest, EveryFileTakesTheTicksRoadWhole) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(CORPUS_DIR)) {
         ++files;
-        for (const SDL_AudioSpec& device : fuzzcheck::Devices()) {
-            const std::string problem =
-                fuzzcheck::Problem(platform::DecodeWav(entry.path(), device), device);
-            EXPECT_EQ(problem, "") << entry.path() << " at " << device.freq << " Hz";
-        }
+        const std::vector<std::uint8_t> bytes = Bytes(entry.path());
+        EXPECT_EQ(fuzzcheck::PathProblem(entry.path(), bytes.data(), bytes.size()), "")
+            << entry.path();
     }
     EXPECT_GE(files, static_cast<int>(corpus::Seeds().size()));
 }
 
 TEST(CorpusReplayTest, TheSeedsAreWhatTheGeneratorMakes) {
     for (const corpus::Seed& seed : corpus::Seeds()) {
-        std::ifstream file(std::string(CORPUS_DIR) + "/" + seed.name, std::ios::binary);
-        ASSERT_TRUE(file) << seed.name;
-        const std::vector<unsigned char> committed{std::istreambuf_iterator<char>(file), {}};
-        EXPECT_EQ(committed, seed.bytes)
+        const std::vector<std::uint8_t> committed =
+            Bytes(std::string(CORPUS_DIR) + "/" + seed.name);
+        ASSERT_FALSE(committed.empty()) << seed.name;
+        EXPECT_EQ(committed, std::vector<std::uint8_t>(seed.bytes.begin(), seed.bytes.end()))
             << seed.name << ": regenerate with: make_corpus fuzz/corpus";
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -15,7 +16,11 @@ class SwingLoop : public WindowFixture {
     void Run(std::function<void()> script) {
         sys.pumps = 0;
         sys.onPump = [this, script = std::move(script)] {
+            // A pump inside a pump is a beat loop nested inside another.
+            ++pumpDepth;
+            deepestPump = std::max(deepestPump, pumpDepth);
             script();
+            --pumpDepth;
             if (sys.pumps > 100000 && window->IsStopped == kFalse) {
                 ADD_FAILURE() << "the loop did not stop";
                 Stop();
@@ -25,6 +30,7 @@ class SwingLoop : public WindowFixture {
         sys.onPump = nullptr;
     }
     void Stop() { QTest::mouseClick(window->Check1, Qt::LeftButton); }
+    void Start() { QTest::mouseClick(window->Check1, Qt::LeftButton); }
     // Runs until `beats` ticks have sounded, then stops in the same pump.
     void RunBeats(std::size_t beats) {
         Run([this, beats] {
@@ -36,4 +42,7 @@ class SwingLoop : public WindowFixture {
                window->Image2->pixmap().toImage() == window->PicBlue->pixmap().toImage();
     }
     std::string SoundPath(const char* name) const { return AppPath + name + ".wav"; }
+
+    int pumpDepth = 0;
+    int deepestPump = 0;  // how many pumps were ever on the stack at once
 };

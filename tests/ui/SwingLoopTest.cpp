@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <array>
 #include <cmath>
@@ -306,30 +307,88 @@ TEST_F(SwingLoop, TheSoundNameIsReadForEveryTick) {
     EXPECT_EQ(window->Combo1->currentText(), "Nichts");
 }
 
-TEST_F(SwingLoop, StopAndStartInOnePumpNestASecondLoop) {
+// A STOP and a START handled in one pump (a double click while it swings): the loop on the
+// stack begins a fresh run, just as a START at rest does, and no second loop opens inside it.
+TEST_F(SwingLoop, StopAndStartInOnePumpBeginAFreshRunOfTheSameLoop) {
     sys.leadMs = kLeadMs;
     const QImage rest = window->PicMet->Image();
-    int nestedPumps = 0;
-    bool nested = false;
+    std::uint32_t restartedAt = 0;
+    int freshPumps = 0;
+    bool freshLook = false, zeroShown = false, leftRedOnFreshBeat = false;
     Run([&] {
-        if (nested) {
-            ++nestedPumps;
-            if (sys.Heard().size() == 2) Stop();
-        } else if (sys.Heard().size() == 1) {
-            nested = true;
+        if (restartedAt == 0) {
+            if (sys.Heard().size() < 1) return;
+            window->Text2->setText("5");  // as if taps had been counted
+            restartedAt = sys.now;
             Stop();
-            QTest::mouseClick(window->Check1, Qt::LeftButton);  // START inside the same pump
-            nested = false;
+            Start();
+            return;
+        }
+        ++freshPumps;
+        if (freshPumps == 1)
+            freshLook = window->Check1->text() == "STOP" && !window->Tap->isEnabled() &&
+                        window->PicSlider->isHidden() && window->IsStopped == kFalse &&
+                        window->Text2->text() == "0" && !LeftLampRed();
+        if (freshPumps == 2) zeroShown = ReadoutShows("000");
+        if (sys.Heard().size() == 2) {
+            leftRedOnFreshBeat = LeftLampRed();
+            Stop();
         }
     });
-    EXPECT_GT(nestedPumps, 400);
+    EXPECT_EQ(deepestPump, 1);
+    EXPECT_TRUE(freshLook);
+    EXPECT_TRUE(zeroShown);
+    EXPECT_TRUE(leftRedOnFreshBeat);
     ASSERT_EQ(sys.Heard().size(), 2u);
-    // The nested run starts its own beats: its first tick one beat after its START.
-    EXPECT_NEAR(sys.Heard()[1].instantMs - sys.Heard()[0].instantMs, kBeatMs, 2.0);
+    // The fresh run's first tick comes one beat after its START.
+    EXPECT_NEAR(sys.Heard()[1].instantMs - restartedAt, kBeatMs, 2.0);
+    EXPECT_EQ(sys.outputStarts, 2);
     EXPECT_EQ(window->Check1->text(), "START");
     EXPECT_FALSE(sys.outputOn);
-    // The outer loop found the flag set and ended without drawing.
     EXPECT_EQ(window->PicMet->Image(), rest);
+}
+
+// A burst of presses (a bouncing button, an auto-clicker), up to nine in a pump. One loop runs
+// however they come; a pump whose last press is a STOP ends it at rest, one whose last press
+// is a START goes on with a fresh run. Afterwards the metronome works as before.
+TEST_F(SwingLoop, ABurstOfPressesKeepsOneLoopAndTheLastPressDecides) {
+    sys.leadMs = kLeadMs;
+    const QImage rest = window->PicMet->Image();
+    std::mt19937 random(5);
+    constexpr int kPresses = 1000;
+    int presses = 0;
+    std::uint32_t lastStart = 0;
+    while (presses < kPresses) {
+        ++presses;  // the START that Run presses
+        lastStart = sys.now;
+        sys.played.clear();
+        Run([&] {
+            const int inPump = std::uniform_int_distribution<int>(0, 9)(random);
+            for (int i = 0; i < inPump && presses < kPresses; ++i, ++presses) {
+                Start();  // STOP and START alternate
+                if (window->Check1->text() == "STOP") {
+                    lastStart = sys.now;
+                    sys.played.clear();
+                }
+            }
+            // After the burst, a run that goes on ticks one beat apart from its START.
+            if (presses == kPresses && sys.Heard().size() == 2) {
+                EXPECT_NEAR(sys.Heard()[0].instantMs - lastStart, kBeatMs, 2.0);
+                EXPECT_NEAR(sys.Heard()[1].instantMs - sys.Heard()[0].instantMs, kBeatMs, 1e-6);
+                Stop();
+            }
+        });
+        EXPECT_EQ(window->Check1->text(), "START") << presses;
+        EXPECT_EQ(window->PicMet->Image(), rest) << presses;
+        EXPECT_FALSE(sys.outputOn) << presses;
+    }
+    EXPECT_EQ(deepestPump, 1);
+
+    sys.played.clear();
+    RunBeats(3);
+    ASSERT_EQ(sys.Heard().size(), 3u);
+    EXPECT_NEAR(sys.Heard()[2].instantMs - sys.Heard()[1].instantMs, kBeatMs, 1e-6);
+    EXPECT_EQ(deepestPump, 1);
 }
 
 TEST_F(SwingLoop, ClosingWhileRunningEndsAtOnce) {

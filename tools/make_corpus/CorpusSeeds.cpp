@@ -147,12 +147,15 @@ std::vector<Seed> Seeds() {
     dataFirst.insert(dataFirst.end(), fmtChunk.begin(), fmtChunk.end());
 
     return {
-        // Every kind the player takes.
+        // Every kind the player takes: 8, 16, 24 and 32 bits and float, mono and stereo.
         {"pcm8-mono.wav", Ping({1, 48000, 8}, 96)},
+        {"pcm8-stereo.wav", Ping({2, 48000, 8}, 96)},
         {"pcm16-mono.wav", ping},
         {"pcm16-stereo.wav", Ping({2, 48000, 16}, 96)},
+        {"pcm24-mono.wav", Ping({1, 48000, 24}, 96)},
         {"pcm24-stereo.wav", Ping({2, 48000, 24}, 96)},
         {"pcm32-mono.wav", Ping({1, 48000, 32}, 96)},
+        {"pcm32-stereo.wav", Ping({2, 48000, 32}, 96)},
         {"float32-mono.wav", Ping({1, 48000, 32, true}, 96)},
         {"float32-stereo.wav", Ping({2, 48000, 32, true}, 96)},
         {"pcm16-44100-stereo.wav", Ping({2, 44100, 16}, 96)},

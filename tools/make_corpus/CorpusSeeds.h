@@ -5,7 +5,7 @@
 
 namespace corpus {
 
-// One small hand-made WAV for the decoder's fuzzer: every format the player takes, and files
+// One small hand-made WAV for the fuzzer of a tick's road: every format the player takes, and files
 // broken in their headers, rates, channel counts and chunk lengths.
 struct Seed {
     std::string name;  // file name, ending in .wav
