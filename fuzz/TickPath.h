@@ -71,7 +71,6 @@ inline std::pair<std::size_t, std::size_t> Sounding(const std::vector<std::uint8
 // piece, and silence around it.
 inline std::string MixProblem(const std::vector<std::uint8_t>& pcm,
                               const platform::AudioFormat& output, std::uint32_t choice) {
-    if (pcm.empty()) return {};  // the player hands no silent tick to the mixer
     static constexpr int kBufferFrames[] = {37, 64, 441, 1024, 4096, 300};
     static constexpr double kStepMs[] = {0, 0, 5, 40, 150, 1000};
     static constexpr double kDrift[] = {1, 1, 1.0005, 0.9995};
@@ -87,10 +86,9 @@ inline std::string MixProblem(const std::vector<std::uint8_t>& pcm,
         static_cast<std::int64_t>(output.framesPerSecond * (0.2 + stepMs / 1000 * 2));
 
     sound::TickMixer mixer(output.frameBytes, output.silence, output.framesPerSecond);
-    mixer.Schedule(std::make_unique<sound::Tick>(
-        sound::Tick{std::vector<std::uint8_t>(pcm.size(), 0x5a), 0.0}));
-    mixer.Schedule(std::make_unique<sound::Tick>(
-        sound::Tick{pcm, static_cast<double>(startFrame) * msPerFrame}));
+    mixer.Schedule(
+        std::make_unique<sound::Tick>(sound::Tick{std::vector<std::uint8_t>(pcm.size(), 0x5a), 0}));
+    mixer.Schedule(std::make_unique<sound::Tick>(sound::Tick{pcm, startFrame}));
     std::vector<std::uint8_t> heard;
     heard.reserve(static_cast<std::size_t>(frames + bufferFrames) * output.frameBytes);
     // A buffer of its own, so that a write past its end is caught.

@@ -49,7 +49,8 @@ void TickMixer::Continue(std::uint8_t* out, int frames) noexcept {
     std::size_t copied = 0;
     if (playing_ != nullptr) {
         copied = std::min(want, playing_->pcm.size() - playedBytes_);
-        std::memcpy(out, playing_->pcm.data() + playedBytes_, copied);
+        // An empty tick has no bytes to copy from, not even a null pointer's worth.
+        if (copied > 0) std::memcpy(out, playing_->pcm.data() + playedBytes_, copied);
         playedBytes_ += copied;
     }
     std::memset(out + copied, silence_, want - copied);

@@ -116,6 +116,22 @@ TEST(TickMixerTest, ANewTickCutsOffThePlayingOneAtItsOwnFrame) {
     EXPECT_EQ(FirstSound(output.played, second + 30), -1);
 }
 
+// A file that decodes to no samples at all is a tick of no bytes: it cuts off the one playing
+// and sounds as silence (the sanitizers see any copy from its empty buffer).
+TEST(TickMixerTest, AnEmptyTickCutsOffThePlayingOneAndSoundsAsSilence) {
+    FakeOutput output;
+    output.RunBuffers(2);
+    const std::int64_t first = output.NextBufferStart() + 320;
+    output.Schedule(Ramp(4000), first);
+    output.RunThrough(first + 10);
+    const std::int64_t cut = output.NextBufferStart() + 320 + 3;
+    output.Schedule({}, cut);
+    output.RunThrough(cut + 4000);
+
+    EXPECT_EQ(output.played[cut - 1], cut - 1 - first + 1);
+    EXPECT_EQ(FirstSound(output.played, cut), -1);
+}
+
 TEST(TickMixerTest, ATickHandedOverBeforeTheLastOneStartedReplacesIt) {
     FakeOutput output;
     output.RunBuffers(2);
