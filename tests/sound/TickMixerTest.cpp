@@ -34,7 +34,7 @@ class FakeOutput {
     void Schedule(const std::vector<std::int16_t>& samples, std::int64_t startFrame) {
         auto tick = std::make_unique<sound::Tick>();
         tick->pcm.resize(samples.size() * 2);
-        std::memcpy(tick->pcm.data(), samples.data(), tick->pcm.size());
+        if (!samples.empty()) std::memcpy(tick->pcm.data(), samples.data(), tick->pcm.size());
         tick->startFrame = startFrame;
         mixer_.Schedule(std::move(tick));
     }
