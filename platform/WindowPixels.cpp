@@ -1,11 +1,17 @@
 #include "platform/WindowPixels.h"
 
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <xcb/shm.h>
+
 #include <QImage>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/XcbConnection.h"
@@ -55,20 +61,136 @@ void SampleAt(double scale, int first, int count, int offset, int limit, std::ve
     }
 }
 
+// Whether the server runs on this machine and can map memory that this program passes it: a
+// put from there is a small request, so a pass's puts reach the server in one write, and their
+// pixels through no socket.
+bool SharesMemory(xcb_connection_t* connection) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address),
+                    &length) != 0 ||
+        address.ss_family != AF_UNIX)
+        return false;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+    if (shm == nullptr || !shm->present) return false;
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
+    // Passing a descriptor came with 1.2.
+    const bool passes =
+        version != nullptr && (version->major_version > 1 ||
+                               (version->major_version == 1 && version->minor_version >= 2));
+    std::free(version);
+    return passes;
+}
+
+// Memory the server maps and puts pixels from. The server reads a put when it comes to it, so
+// before the memory is written again, the program waits for a reply that comes after it.
+class SharedPixels {
+  public:
+    explicit SharedPixels(xcb_connection_t* connection)
+        : connection_(connection), usable_(SharesMemory(connection)) {}
+    // The server lets go of the segment when the connection closes.
+    ~SharedPixels() {
+        if (memory_ != nullptr) munmap(memory_, size_);
+    }
+    SharedPixels(const SharedPixels&) = delete;
+    SharedPixels& operator=(const SharedPixels&) = delete;
+
+    bool Usable() const { return usable_; }
+
+    // Starts a pass: the server has read all put before.
+    void Begin() {
+        if (pending_) std::free(xcb_get_input_focus_reply(connection_, read_, nullptr));
+        pending_ = false;
+        used_ = 0;
+    }
+    // Puts `pixels` (rows of `area.width()`) at `area` of `window`; false, having put nothing and
+    // for good, where no memory could be shared.
+    bool Put(xcb_window_t window, xcb_gcontext_t gc, std::uint8_t depth, const QRect& area,
+             const std::uint32_t* pixels) {
+        const std::size_t bytes =
+            static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
+        if (used_ + bytes > size_ && !Grow(std::max(2 * size_, bytes))) usable_ = false;
+        if (!usable_) return false;
+        std::memcpy(memory_ + used_, pixels, bytes);
+        const auto width = static_cast<std::uint16_t>(area.width());
+        const auto height = static_cast<std::uint16_t>(area.height());
+        xcb_shm_put_image(connection_, window, gc, width, height, 0, 0, width, height,
+                          static_cast<std::int16_t>(area.left()),
+                          static_cast<std::int16_t>(area.top()), depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                          0, segment_, static_cast<std::uint32_t>(used_));
+        used_ += bytes;
+        pending_ = true;
+        return true;
+    }
+    // Ends a pass that put something: asks for the reply that says the server has read it.
+    void End() {
+        if (pending_) read_ = xcb_get_input_focus(connection_);
+    }
+
+  private:
+    // A segment of at least `bytes`, the one before it given up after the puts that use it.
+    bool Grow(std::size_t bytes) {
+        if (memory_ != nullptr) {
+            xcb_shm_detach(connection_, segment_);
+            munmap(memory_, size_);
+            memory_ = nullptr;
+            size_ = used_ = 0;
+        }
+        const std::size_t size = (bytes + 0xFFFF) & ~std::size_t{0xFFFF};
+        const int fd = memfd_create("ruravove-pixels", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        void* at = ftruncate(fd, static_cast<off_t>(size)) == 0
+                       ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                       : MAP_FAILED;
+        if (at == MAP_FAILED) {
+            close(fd);
+            return false;
+        }
+        // xcb closes the descriptor once it is sent.
+        const xcb_shm_seg_t segment = xcb_generate_id(connection_);
+        xcb_generic_error_t* error =
+            xcb_request_check(connection_, xcb_shm_attach_fd_checked(connection_, segment, fd, 1));
+        if (error != nullptr) {
+            std::free(error);
+            munmap(at, size);
+            return false;
+        }
+        segment_ = segment;
+        memory_ = static_cast<std::uint8_t*>(at);
+        size_ = size;
+        return true;
+    }
+
+    xcb_connection_t* connection_;
+    bool usable_;
+    xcb_shm_seg_t segment_ = 0;
+    std::uint8_t* memory_ = nullptr;
+    std::size_t size_ = 0, used_ = 0;
+    bool pending_ = false;  // puts the server may not have read yet
+    xcb_get_input_focus_cookie_t read_{};
+};
+
 class X11Pixels final : public WindowPixels {
   public:
     // The graphics contexts made go with Qt's connection, which may close before this ends.
-    explicit X11Pixels(xcb_connection_t* connection) : connection_(connection) {}
+    explicit X11Pixels(xcb_connection_t* connection)
+        : connection_(connection), shared_(connection) {}
 
     bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas,
              QPoint at) override {
         if (!window.handle() || image.format() != QImage::Format_RGB32) return false;
         if (!Target(static_cast<xcb_window_t>(window.winId()))) return false;
         const double scale = window.devicePixelRatio();
+        if (shared_.Usable()) shared_.Begin();
         for (const QRect& rect : areas) {
             SampleScaled(image, rect, at, scale, device_);
-            if (!device_.area.isEmpty()) PutDevice();
+            if (device_.area.isEmpty()) continue;
+            if (!shared_.Usable() ||
+                !shared_.Put(window_, gc_, depth_, device_.area, device_.pixels.data()))
+                PutDevice();
         }
+        if (shared_.Usable()) shared_.End();
         xcb_flush(connection_);
         return true;
     }
@@ -118,6 +240,7 @@ class X11Pixels final : public WindowPixels {
     std::uint8_t depth_ = 0;
     bool usable_ = false;
     DevicePixels device_;
+    SharedPixels shared_;
 };
 
 }  // namespace
