@@ -83,25 +83,29 @@ bool SharesMemory(xcb_connection_t* connection) {
     return passes;
 }
 
-// Memory the server maps and puts pixels from. The server reads a put when it comes to it, so
-// before the memory is written again, the program waits for a reply that comes after it.
+// Memory the server maps and puts pixels from, a slot for each of the last few passes in turn.
+// The server reads a put when it comes to it, so a slot is written again only once a reply asked
+// for after its last pass has come. Asking every third pass, the reply has long come when it is
+// needed, and the thread that reads Qt's connection wakes for one only every third pass.
 class SharedPixels {
   public:
     explicit SharedPixels(xcb_connection_t* connection)
-        : connection_(connection), usable_(SharesMemory(connection)) {}
+        : connection_(connection), usable_(SharesMemory(connection)) {
+        asked_.reserve(kAsked);
+    }
     // The server lets go of the segment when the connection closes.
     ~SharedPixels() {
-        if (memory_ != nullptr) munmap(memory_, size_);
+        if (memory_ != nullptr) munmap(memory_, kSlots * slot_);
     }
     SharedPixels(const SharedPixels&) = delete;
     SharedPixels& operator=(const SharedPixels&) = delete;
 
     bool Usable() const { return usable_; }
 
-    // Starts a pass: the server has read all put before.
+    // Starts a pass in the slot that the server has read.
     void Begin() {
-        if (pending_) std::free(xcb_get_input_focus_reply(connection_, read_, nullptr));
-        pending_ = false;
+        ++pass_;
+        while (read_ + kSlots < pass_ && !asked_.empty()) Settle();
         used_ = 0;
     }
     // Puts `pixels` (rows of `area.width()`) at `area` of `window`; false, having put nothing and
@@ -110,38 +114,56 @@ class SharedPixels {
              const std::uint32_t* pixels) {
         const std::size_t bytes =
             static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
-        if (used_ + bytes > size_ && !Grow(std::max(2 * size_, bytes))) usable_ = false;
+        if (used_ + bytes > slot_ && !Grow(std::max(2 * slot_, used_ + bytes))) usable_ = false;
         if (!usable_) return false;
-        std::memcpy(memory_ + used_, pixels, bytes);
+        const std::size_t offset = (pass_ % kSlots) * slot_ + used_;
+        std::memcpy(memory_ + offset, pixels, bytes);
         const auto width = static_cast<std::uint16_t>(area.width());
         const auto height = static_cast<std::uint16_t>(area.height());
         xcb_shm_put_image(connection_, window, gc, width, height, 0, 0, width, height,
                           static_cast<std::int16_t>(area.left()),
                           static_cast<std::int16_t>(area.top()), depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                          0, segment_, static_cast<std::uint32_t>(used_));
+                          0, segment_, static_cast<std::uint32_t>(offset));
         used_ += bytes;
-        pending_ = true;
         return true;
     }
-    // Ends a pass that put something: asks for the reply that says the server has read it.
+    // Ends a pass.
     void End() {
-        if (pending_) read_ = xcb_get_input_focus(connection_);
+        if (pass_ % kAskEvery != 0) return;
+        if (asked_.size() == kAsked) Settle();
+        asked_.push_back({xcb_get_input_focus(connection_), pass_});
     }
 
   private:
-    // A segment of at least `bytes`, the one before it given up after the puts that use it.
+    static constexpr std::uint64_t kSlots = 6, kAskEvery = 3;
+    static constexpr std::size_t kAsked = kSlots / kAskEvery + 1;
+
+    struct Asked {
+        xcb_get_input_focus_cookie_t cookie;
+        std::uint64_t pass;  // the last pass before it
+    };
+
+    // Waits for the oldest reply asked for.
+    void Settle() {
+        std::free(xcb_get_input_focus_reply(connection_, asked_.front().cookie, nullptr));
+        read_ = asked_.front().pass;
+        asked_.erase(asked_.begin());
+    }
+
+    // Slots of at least `bytes` each, the segment before them given up after the puts that use
+    // it.
     bool Grow(std::size_t bytes) {
         if (memory_ != nullptr) {
             xcb_shm_detach(connection_, segment_);
-            munmap(memory_, size_);
+            munmap(memory_, kSlots * slot_);
             memory_ = nullptr;
-            size_ = used_ = 0;
+            slot_ = used_ = 0;
         }
-        const std::size_t size = (bytes + 0xFFFF) & ~std::size_t{0xFFFF};
+        const std::size_t slot = (bytes + 0xFFFF) & ~std::size_t{0xFFFF};
         const int fd = memfd_create("ruravove-pixels", MFD_CLOEXEC);
         if (fd < 0) return false;
-        void* at = ftruncate(fd, static_cast<off_t>(size)) == 0
-                       ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+        void* at = ftruncate(fd, static_cast<off_t>(kSlots * slot)) == 0
+                       ? mmap(nullptr, kSlots * slot, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
                        : MAP_FAILED;
         if (at == MAP_FAILED) {
             close(fd);
@@ -153,12 +175,12 @@ class SharedPixels {
             xcb_request_check(connection_, xcb_shm_attach_fd_checked(connection_, segment, fd, 1));
         if (error != nullptr) {
             std::free(error);
-            munmap(at, size);
+            munmap(at, kSlots * slot);
             return false;
         }
         segment_ = segment;
         memory_ = static_cast<std::uint8_t*>(at);
-        size_ = size;
+        slot_ = slot;
         return true;
     }
 
@@ -166,9 +188,10 @@ class SharedPixels {
     bool usable_;
     xcb_shm_seg_t segment_ = 0;
     std::uint8_t* memory_ = nullptr;
-    std::size_t size_ = 0, used_ = 0;
-    bool pending_ = false;  // puts the server may not have read yet
-    xcb_get_input_focus_cookie_t read_{};
+    std::size_t slot_ = 0, used_ = 0;
+    std::uint64_t pass_ = 0;
+    std::uint64_t read_ = 0;    // the server has read every pass up to this one
+    std::vector<Asked> asked_;  // oldest first
 };
 
 class X11Pixels final : public WindowPixels {
