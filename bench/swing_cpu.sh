@@ -11,8 +11,11 @@
 # FRAMES=1 (weston) logs the protocol during the run and adds the pictures that reach the
 # compositor: commits a second that come more than 4 ms after the one before, the longest gap
 # and the share of commits within 2 ms of the one before. The log costs weston CPU: leave it off
-# for the CPU figures. PERF=file records the client with `perf record` meanwhile; STAT=events
-# (e.g. probes set with `perf probe`) counts them in the client, per second.
+# for the CPU figures. PERF=file records the client with `perf record` meanwhile (PERF_FREQ=499
+# samples a second); STAT=events
+# (e.g. probes set with `perf probe`) counts them in the client, per second. THREADS=1 adds,
+# for each of the client's threads, its CPU and the times a second it went to sleep (voluntary
+# context switches) and was put off the core (involuntary).
 # Prints "key value" lines.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -151,13 +154,24 @@ if [[ -n ${STAT:-} ]]; then
     stat_pid=$!
 fi
 if [[ -n ${PERF:-} ]]; then
-    perf record --call-graph dwarf,16384 -F 499 -o "$PERF" -p "$client" -- sleep "$seconds" 2>/dev/null &
+    perf record --call-graph dwarf,16384 -F "${PERF_FREQ:-499}" -o "$PERF" -p "$client" -- sleep "$seconds" 2>/dev/null &
     perf_pid=$!
 fi
 swing_from=$( (wc -l <"$work/proto.log") 2>/dev/null || echo 0)
+# Per thread: name, CPU ticks, voluntary and involuntary context switches.
+threads() {
+    local task
+    for task in /proc/"$client"/task/*; do
+        printf '%s %s %s %s\n' "$(tr ' ' _ <"$task/comm")" "$(awk '{print $14 + $15}' "$task/stat")" \
+            "$(awk '/^voluntary_ctxt/ {print $2}' "$task/status")" \
+            "$(awk '/^nonvoluntary_ctxt/ {print $2}' "$task/status")"
+    done
+}
+[[ ${THREADS:-0} == 1 ]] && threads >"$work/threads0"
 c2=$(ticks "$client") d2=$(ticks "$display_server") s2=$(ticks "$sound_server")
 sleep "$seconds"
 c3=$(ticks "$client") d3=$(ticks "$display_server") s3=$(ticks "$sound_server")
+[[ ${THREADS:-0} == 1 ]] && threads >"$work/threads1"
 if [[ -n ${PERF:-} ]]; then wait "$perf_pid"; fi
 if [[ -n ${STAT:-} ]]; then wait "$stat_pid"; fi
 
@@ -170,6 +184,13 @@ echo "sound_cpu_percent $(percent "$s2" "$s3" "$seconds")"
 if [[ -n ${STAT:-} ]]; then
     awk -F, -v d="$seconds" '$3 != "" && $1 ~ /^[0-9]+$/ {gsub(/[^A-Za-z0-9_]/, "_", $3); printf "%s_per_second %.1f\n", $3, $1 / d}' \
         "$work/stat.csv"
+fi
+if [[ ${THREADS:-0} == 1 ]]; then
+    # A thread's name may repeat; the line order of one listing matches the other's.
+    paste -d' ' "$work/threads0" "$work/threads1" | awk -v d="$seconds" -v hz="$hz" '
+        {n = $1; k[n]++; if (k[n] > 1) n = n "_" k[n]
+         printf "thread_%s_cpu_percent %.2f\nthread_%s_sleeps_per_second %.1f\nthread_%s_preempted_per_second %.1f\n",
+             n, 100 * ($6 - $2) / hz / d, n, ($7 - $3) / d, n, ($8 - $4) / d}'
 fi
 echo "client_rss_mb $(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$client/status")"
 if [[ ${FRAMES:-0} == 1 ]]; then

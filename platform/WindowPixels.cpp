@@ -1,11 +1,17 @@
 #include "platform/WindowPixels.h"
 
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <xcb/shm.h>
+
 #include <QImage>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/XcbConnection.h"
@@ -55,20 +61,159 @@ void SampleAt(double scale, int first, int count, int offset, int limit, std::ve
     }
 }
 
+// Whether the server runs on this machine and can map memory that this program passes it: a
+// put from there is a small request, so a pass's puts reach the server in one write, and their
+// pixels through no socket.
+bool SharesMemory(xcb_connection_t* connection) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address),
+                    &length) != 0 ||
+        address.ss_family != AF_UNIX)
+        return false;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+    if (shm == nullptr || !shm->present) return false;
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
+    // Passing a descriptor came with 1.2.
+    const bool passes =
+        version != nullptr && (version->major_version > 1 ||
+                               (version->major_version == 1 && version->minor_version >= 2));
+    std::free(version);
+    return passes;
+}
+
+// Memory the server maps and puts pixels from, a slot for each of the last few passes in turn.
+// The server reads a put when it comes to it, so a slot is written again only once a reply asked
+// for after its last pass has come. Asking every third pass, the reply has long come when it is
+// needed, and the thread that reads Qt's connection wakes for one only every third pass.
+class SharedPixels {
+  public:
+    explicit SharedPixels(xcb_connection_t* connection)
+        : connection_(connection), usable_(SharesMemory(connection)) {
+        asked_.reserve(kAsked);
+    }
+    // The server lets go of the segment when the connection closes.
+    ~SharedPixels() {
+        if (memory_ != nullptr) munmap(memory_, kSlots * slot_);
+    }
+    SharedPixels(const SharedPixels&) = delete;
+    SharedPixels& operator=(const SharedPixels&) = delete;
+
+    bool Usable() const { return usable_; }
+
+    // Starts a pass in the slot that the server has read.
+    void Begin() {
+        ++pass_;
+        while (read_ + kSlots < pass_ && !asked_.empty()) Settle();
+        used_ = 0;
+    }
+    // Puts `pixels` (rows of `area.width()`) at `area` of `window`; false, having put nothing and
+    // for good, where no memory could be shared.
+    bool Put(xcb_window_t window, xcb_gcontext_t gc, std::uint8_t depth, const QRect& area,
+             const std::uint32_t* pixels) {
+        const std::size_t bytes =
+            static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
+        if (used_ + bytes > slot_ && !Grow(std::max(2 * slot_, used_ + bytes))) usable_ = false;
+        if (!usable_) return false;
+        const std::size_t offset = (pass_ % kSlots) * slot_ + used_;
+        std::memcpy(memory_ + offset, pixels, bytes);
+        const auto width = static_cast<std::uint16_t>(area.width());
+        const auto height = static_cast<std::uint16_t>(area.height());
+        xcb_shm_put_image(connection_, window, gc, width, height, 0, 0, width, height,
+                          static_cast<std::int16_t>(area.left()),
+                          static_cast<std::int16_t>(area.top()), depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                          0, segment_, static_cast<std::uint32_t>(offset));
+        used_ += bytes;
+        return true;
+    }
+    // Ends a pass.
+    void End() {
+        if (pass_ % kAskEvery != 0) return;
+        if (asked_.size() == kAsked) Settle();
+        asked_.push_back({xcb_get_input_focus(connection_), pass_});
+    }
+
+  private:
+    static constexpr std::uint64_t kSlots = 6, kAskEvery = 3;
+    static constexpr std::size_t kAsked = kSlots / kAskEvery + 1;
+
+    struct Asked {
+        xcb_get_input_focus_cookie_t cookie;
+        std::uint64_t pass;  // the last pass before it
+    };
+
+    // Waits for the oldest reply asked for.
+    void Settle() {
+        std::free(xcb_get_input_focus_reply(connection_, asked_.front().cookie, nullptr));
+        read_ = asked_.front().pass;
+        asked_.erase(asked_.begin());
+    }
+
+    // Slots of at least `bytes` each, the segment before them given up after the puts that use
+    // it.
+    bool Grow(std::size_t bytes) {
+        if (memory_ != nullptr) {
+            xcb_shm_detach(connection_, segment_);
+            munmap(memory_, kSlots * slot_);
+            memory_ = nullptr;
+            slot_ = used_ = 0;
+        }
+        const std::size_t slot = (bytes + 0xFFFF) & ~std::size_t{0xFFFF};
+        const int fd = memfd_create("ruravove-pixels", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        void* at = ftruncate(fd, static_cast<off_t>(kSlots * slot)) == 0
+                       ? mmap(nullptr, kSlots * slot, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                       : MAP_FAILED;
+        if (at == MAP_FAILED) {
+            close(fd);
+            return false;
+        }
+        // xcb closes the descriptor once it is sent.
+        const xcb_shm_seg_t segment = xcb_generate_id(connection_);
+        xcb_generic_error_t* error =
+            xcb_request_check(connection_, xcb_shm_attach_fd_checked(connection_, segment, fd, 1));
+        if (error != nullptr) {
+            std::free(error);
+            munmap(at, kSlots * slot);
+            return false;
+        }
+        segment_ = segment;
+        memory_ = static_cast<std::uint8_t*>(at);
+        slot_ = slot;
+        return true;
+    }
+
+    xcb_connection_t* connection_;
+    bool usable_;
+    xcb_shm_seg_t segment_ = 0;
+    std::uint8_t* memory_ = nullptr;
+    std::size_t slot_ = 0, used_ = 0;
+    std::uint64_t pass_ = 0;
+    std::uint64_t read_ = 0;    // the server has read every pass up to this one
+    std::vector<Asked> asked_;  // oldest first
+};
+
 class X11Pixels final : public WindowPixels {
   public:
     // The graphics contexts made go with Qt's connection, which may close before this ends.
-    explicit X11Pixels(xcb_connection_t* connection) : connection_(connection) {}
+    explicit X11Pixels(xcb_connection_t* connection)
+        : connection_(connection), shared_(connection) {}
 
     bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas,
              QPoint at) override {
         if (!window.handle() || image.format() != QImage::Format_RGB32) return false;
         if (!Target(static_cast<xcb_window_t>(window.winId()))) return false;
         const double scale = window.devicePixelRatio();
+        if (shared_.Usable()) shared_.Begin();
         for (const QRect& rect : areas) {
             SampleScaled(image, rect, at, scale, device_);
-            if (!device_.area.isEmpty()) PutDevice();
+            if (device_.area.isEmpty()) continue;
+            if (!shared_.Usable() ||
+                !shared_.Put(window_, gc_, depth_, device_.area, device_.pixels.data()))
+                PutDevice();
         }
+        if (shared_.Usable()) shared_.End();
         xcb_flush(connection_);
         return true;
     }
@@ -118,6 +263,7 @@ class X11Pixels final : public WindowPixels {
     std::uint8_t depth_ = 0;
     bool usable_ = false;
     DevicePixels device_;
+    SharedPixels shared_;
 };
 
 }  // namespace

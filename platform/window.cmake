@@ -1,7 +1,7 @@
-# The window: X11 hints and pixels put straight onto it through Qt's own xcb connection,
-# Wayland moves.
+# The window: X11 hints and pixels put straight onto it through Qt's own xcb connection (from
+# memory shared with the server where it can), Wayland moves.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(xcb REQUIRED IMPORTED_TARGET GLOBAL xcb)
+pkg_check_modules(xcb REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-shm)
 target_sources(ruravove_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SystemMove.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolWindow.cpp
