@@ -7,5 +7,5 @@ source "$build/layout.sh"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 trap 'xsession_stop; rm -rf "$runtime"' EXIT
-export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$runtime TMPDIR=$runtime QT_QPA_PLATFORM=xcb
 xsession_start

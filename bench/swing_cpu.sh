@@ -41,7 +41,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'echo "failed: line $LINENO: $BASH_COMMAND" >&2' ERR
 
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
 cat >"$work/server.pa" <<PA

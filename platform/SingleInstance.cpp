@@ -33,15 +33,15 @@ int OpenPrivateFolder(const std::string& path) {
     return fd;
 }
 
-// The lock file in `folder` (closed here), locked with `how` (LOCK_EX or LOCK_SH); -1 when
-// another instance holds it against that, or it cannot be had.
-int LockIn(int folder, int how) {
+// The lock file in `folder` (closed here), locked; -1 when another instance holds it, or it
+// cannot be had.
+int LockIn(int folder) {
     if (folder < 0) return -1;
     const int fd =
         openat(folder, LockName().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     close(folder);
     if (fd < 0) return -1;
-    if (flock(fd, how | LOCK_NB) != 0) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return -1;
     }
@@ -66,16 +66,15 @@ int FallbackFolder() {
 }  // namespace
 
 // The lock belongs in the runtime folder, but that folder can appear during a run (Qt makes a
-// missing one) or go (the session's end removes it), and a start that looked there would then
-// not see an instance that looked elsewhere. So every start also takes the fallback folder's
-// lock: exclusively when it keeps its lock there, shared when the runtime folder holds it.
-// Instances in one runtime folder meet there; an instance without one meets all others in the
-// fallback.
+// missing one), go (the session's end removes it) or come back, and a start that looked there
+// would then not see an instance that looked elsewhere. So every start meets every other in
+// the fallback folder's lock, held exclusively; the runtime folder's lock guards as well, for
+// when the fallback folder cannot be had.
 bool AcquireSingleInstance() {
     const int runtime = RuntimeFolder();
     const int fallback = FallbackFolder();
     if (runtime < 0) {
-        const int own = LockIn(fallback, LOCK_EX);
+        const int own = LockIn(fallback);
         if (own < 0) return false;
         fallbackLock = own;
         return true;
@@ -83,15 +82,15 @@ bool AcquireSingleInstance() {
     // Without a private fallback folder only the runtime folder's lock guards: a fallback
     // folder planted by someone else must not keep the program from starting.
     const bool guardFallback = fallback >= 0;
-    const int own = LockIn(runtime, LOCK_EX);
-    const int shared = LockIn(fallback, LOCK_SH);
-    if (own < 0 || (guardFallback && shared < 0)) {
+    const int own = LockIn(runtime);
+    const int meeting = LockIn(fallback);
+    if (own < 0 || (guardFallback && meeting < 0)) {
         if (own >= 0) close(own);
-        if (shared >= 0) close(shared);
+        if (meeting >= 0) close(meeting);
         return false;
     }
     runtimeLock = own;
-    fallbackLock = shared;
+    fallbackLock = meeting;
     return true;
 }
 

@@ -44,7 +44,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A runtime folder of our own, so runs side by side each hold the program's lock.
-export XDG_RUNTIME_DIR=$work/runtime
+export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A server of our own, so no desktop sound and no other client takes part.
 export PULSE_SERVER=unix:$work/sound/native

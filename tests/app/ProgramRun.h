@@ -24,6 +24,8 @@ class ProgramEnvironment {
              {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SDL_AUDIODRIVER"})
             environment.remove(name);
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        // The fallback lock's folder too, so that programs of tests side by side never meet.
+        environment.insert("TMPDIR", runtime.path());
         // The user's own tick sounds: a folder that is not there, instead of the real home's.
         environment.insert("XDG_DATA_HOME", runtime.filePath("data"));
     }

@@ -26,6 +26,8 @@ class SingleInstance : public ::testing::Test {
         ASSERT_TRUE(runtime.isValid());
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        // The fallback lock's folder too, so that no other test's program is met there.
+        environment.insert("TMPDIR", runtime.path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("SDL_AUDIODRIVER", "dummy");
     }
@@ -110,8 +112,8 @@ TEST_F(SingleInstance, ARuntimeFolderThatAppearsDuringARunLetsNoSecondStartIn) {
 
 // Where the lock goes, by what $XDG_RUNTIME_DIR is. Another user who can write to the folder
 // could hold or plant the lock, so only a private one is used; any other falls back to a
-// private folder of ours below $TMPDIR. A start that keeps its lock in the runtime folder also
-// holds the fallback's lock shared, so that it meets a start that found no runtime folder.
+// private folder of ours below $TMPDIR. Every start also holds the fallback's lock, so that it
+// meets a start that found no runtime folder, or another one.
 class LockFolder : public ::testing::Test {
   protected:
     enum class Held { None, Shared, Exclusive };
@@ -175,8 +177,8 @@ TEST_F(LockFolder, OnlyAPrivateRuntimeFolderIsUsedOthersFallBack) {
         Held inRuntime, inFallback;
     };
     const Case cases[] = {
-        {"private", 0700, Held::Exclusive, Held::Shared},
-        {"readable by all", 0755, Held::Exclusive, Held::Shared},
+        {"private", 0700, Held::Exclusive, Held::Exclusive},
+        {"readable by all", 0755, Held::Exclusive, Held::Exclusive},
         {"writable by all", 0777, Held::None, Held::Exclusive},
         {"writable by all, sticky like /tmp", 01777, Held::None, Held::Exclusive},
         {"writable by its group", 0770, Held::None, Held::Exclusive},
@@ -203,6 +205,11 @@ TEST_F(LockFolder, ASecondStartSeesTheFirstWhateverTheRuntimeFolderDidMeanwhile)
          [&] { ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0); }},
         {"private, then removed at the session's end", 0700,
          [&] { std::filesystem::remove_all(runtime); }},
+        {"private, then removed and made again", 0700,
+         [&] {
+             std::filesystem::remove_all(runtime);
+             ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+         }},
         {"private, then opened to all", 0700, [&] { ASSERT_EQ(chmod(runtime.c_str(), 0777), 0); }},
         {"missing throughout", 0, [] {}},
         {"private throughout", 0700, [] {}},

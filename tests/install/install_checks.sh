@@ -138,7 +138,7 @@ check_start() {
     cd /
     export PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
       SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
-      XDG_DATA_HOME="$work/data"
+      TMPDIR="$work" XDG_DATA_HOME="$work/data"
     exec ruravove
   ) >"$work/program.log" 2>&1 &
   pids+=("$!")
@@ -183,7 +183,7 @@ check_user_sound() {
     cd /
     export PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
       SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
-      XDG_DATA_HOME="$work/data"
+      TMPDIR="$work" XDG_DATA_HOME="$work/data"
     exec ruravove
   ) >"$work/program.log" 2>&1 &
   pids+=("$!")
