@@ -124,6 +124,34 @@ wait_for_window() {
   fail "the installed program showed no window"
 }
 
+# Starts the program installed at prefix $1 by its command name, from /, in an X session of
+# its own, its ticks on SDL's disk output; its window, once shown, in $window.
+start_installed() {
+  xsession_start || fail "no X display could be started"
+  mkdir -m 700 "$work/runtime"
+  (
+    cd /
+    export PATH="$1/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
+      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
+      TMPDIR="$work" XDG_DATA_HOME="$work/data"
+    exec ruravove
+  ) >"$work/program.log" 2>&1 &
+  pids+=("$!")
+  window=$(wait_for_window)
+  sleep 0.5
+}
+
+# Waits up to 20 s for the marked samples of write_marked_wav in the disk output.
+marked_samples_played() {
+  local mark _
+  mark=$(printf '90%.0s' $(seq 500))
+  for _ in $(seq 200); do
+    LC_ALL=C grep -qaF "$mark" "$work/output.raw" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The program started by its command name through the link must list the sounds of the
 # installed folder: an extra Zzz.wav there sorts last, so walking the sound list to its end
 # selects Zzz, and the first beat after START plays Zzz's marked samples.
@@ -132,19 +160,7 @@ check_start() {
   install_into "$prefix"
   local folder=$prefix/lib/ruravove
   write_marked_wav "$folder/Zzz.wav"
-  xsession_start || fail "no X display could be started"
-  mkdir -m 700 "$work/runtime"
-  (
-    cd /
-    export PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
-      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
-      TMPDIR="$work" XDG_DATA_HOME="$work/data"
-    exec ruravove
-  ) >"$work/program.log" 2>&1 &
-  pids+=("$!")
-  local window
-  window=$(wait_for_window)
-  sleep 0.5
+  start_installed "$prefix"
   # The desktop finds the menu entry of a window by the class part of its WM_CLASS.
   [ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "ruravove", "io.github.velkor.ruravove"' ] ||
     fail "the window's class is not the menu entry's StartupWMClass: $(xprop -id "$window" WM_CLASS)"
@@ -157,12 +173,7 @@ check_start() {
   xdotool key --delay 50 "${downs[@]}"
   xdotool mousemove --window "$window" "$Check1_MIDDLE_X" "$Check1_MIDDLE_Y" click 1
 
-  local mark _
-  mark=$(printf '90%.0s' $(seq 500))
-  for _ in $(seq 200); do
-    LC_ALL=C grep -qaF "$mark" "$work/output.raw" 2>/dev/null && return
-    sleep 0.1
-  done
+  marked_samples_played && return
   cat "$work/program.log" >&2
   fail "the last item of the sound list did not play the installed Zzz.wav"
 }
@@ -177,31 +188,10 @@ check_user_sound() {
   write_marked_wav "$work/data/ruravove/Klack.wav"
   local before
   before=$(ls -la --time-style=full-iso "$work/data/ruravove")
-  xsession_start || fail "no X display could be started"
-  mkdir -m 700 "$work/runtime"
-  (
-    cd /
-    export PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
-      SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
-      TMPDIR="$work" XDG_DATA_HOME="$work/data"
-    exec ruravove
-  ) >"$work/program.log" 2>&1 &
-  pids+=("$!")
-  local window
-  window=$(wait_for_window)
-  sleep 0.5
+  start_installed "$prefix"
   xdotool mousemove --window "$window" "$Check1_MIDDLE_X" "$Check1_MIDDLE_Y" click 1
 
-  local mark _ played=
-  mark=$(printf '90%.0s' $(seq 500))
-  for _ in $(seq 200); do
-    if LC_ALL=C grep -qaF "$mark" "$work/output.raw" 2>/dev/null; then
-      played=yes
-      break
-    fi
-    sleep 0.1
-  done
-  [ -n "$played" ] || { cat "$work/program.log" >&2; fail "the user's own Klack.wav did not play"; }
+  marked_samples_played || { cat "$work/program.log" >&2; fail "the user's own Klack.wav did not play"; }
   [ "$(ls -la --time-style=full-iso "$work/data/ruravove")" = "$before" ] ||
     fail "the program changed the user's sound folder"
 }
