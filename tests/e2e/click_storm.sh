@@ -110,9 +110,5 @@ click_on Check1  # START
 sleep 1.5
 expect "the next START swings" swinging
 expect "the next START ticks" test "$(sound_from 0)" -gt 0
-click_on Check1  # STOP
-pointer_away
-settled_picture "$work/stopped.png"
-expect_eq "pixels that differ from the rest pose after STOP" \
-  "$(differing_pixels "$work/rest.png" "$work/stopped.png")" 0
+stop_and_expect_rest_pose
 report

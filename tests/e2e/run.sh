@@ -20,11 +20,7 @@ sleep 1
 pointer_away
 import -window "$id" "$work/swinging.png"
 expect "the pendulum swings" test "$(differing_pixels "$work/rest.png" "$work/swinging.png")" -gt 0
-click_on Check1  # STOP
-pointer_away
-settled_picture "$work/stopped.png"
-expect_eq "pixels that differ from the rest pose after STOP" \
-  "$(differing_pixels "$work/rest.png" "$work/stopped.png")" 0
+stop_and_expect_rest_pose
 
 click_on Check1  # START
 sleep 1

@@ -138,6 +138,15 @@ settled_picture() {
   return 1
 }
 
+# Clicks STOP and expects the window back in the rest pose of $work/rest.png.
+stop_and_expect_rest_pose() {
+  click_on Check1  # STOP
+  pointer_away
+  settled_picture "$work/stopped.png"
+  expect_eq "pixels that differ from the rest pose after STOP" \
+    "$(differing_pixels "$work/rest.png" "$work/stopped.png")" 0
+}
+
 # Sets $ended to the exit status of process $1 if it ends within $2 seconds, else to "running"
 # (and kills it).
 # shellcheck disable=SC2034  # read by the tests

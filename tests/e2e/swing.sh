@@ -50,9 +50,5 @@ for i in 1 2 3 4 5; do
 done
 click_on Check2  # on top again, as at the start
 
-click_on Check1  # STOP
-pointer_away
-settled_picture "$work/stopped.png"
-expect_eq "pixels that differ from the rest pose after STOP" \
-  "$(differing_pixels "$work/rest.png" "$work/stopped.png")" 0
+stop_and_expect_rest_pose
 report
