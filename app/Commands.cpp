@@ -89,10 +89,10 @@ void CenterForm(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QSize screenSize = screen->geometry().size();
-    // Until the window manager has framed the window its outer size is the designed one.
-    const QRect frame = window.frameGeometry();
-    const bool framed = window.isVisible() && frame.size() != window.size();
-    const QSize outer = framed ? frame.size() : ToQSize(layout::kOuterSize);
+    // Until the window manager has decorated the window its outer size is the designed one.
+    const QRect outerArea = window.frameGeometry();
+    const bool decorated = window.isVisible() && outerArea.size() != window.size();
+    const QSize outer = decorated ? outerArea.size() : ToQSize(layout::kOuterSize);
     const FormPlace place =
         CenterFormPlace(screenSize.width() * kTwipsPerPixel, screenSize.height() * kTwipsPerPixel,
                         outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);

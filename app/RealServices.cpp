@@ -5,7 +5,7 @@
 
 #include "platform/DefaultAudioOutput.h"
 #include "platform/EventPump.h"
-#include "platform/FrameTiming.h"
+#include "platform/RefreshTiming.h"
 #include "platform/MonotonicClock.h"
 #include "platform/Process.h"
 #include "platform/SdlAudioOutput.h"
@@ -37,15 +37,15 @@ std::uint32_t RealServices::timeGetTime() {
 
 std::uint32_t RealServices::GetTickCount() { return timeGetTime(); }
 
-void RealServices::WaitForNextFrame() {
-    const auto periodNs = static_cast<std::int64_t>(platform::FramePeriodMs() * kMsNs);
+void RealServices::WaitForNextRefresh() {
+    const auto periodNs = static_cast<std::int64_t>(platform::RefreshPeriodMs() * kMsNs);
     const std::int64_t now = platform::MonotonicNs();
-    nextFrameNs_ += periodNs;
+    nextRefreshNs_ += periodNs;
     // Back on the grid after a pass that came late, or after a pause.
-    if (nextFrameNs_ <= now || nextFrameNs_ > now + 2 * periodNs) nextFrameNs_ = now + periodNs;
+    if (nextRefreshNs_ <= now || nextRefreshNs_ > now + 2 * periodNs) nextRefreshNs_ = now + periodNs;
     // Wake on a millisecond boundary, so that the clock readings after the wait are taken early
     // in their millisecond, and at least on the next one.
-    const std::int64_t wake = std::max((nextFrameNs_ + kMsNs - 1) / kMsNs, now / kMsNs + 1) * kMsNs;
+    const std::int64_t wake = std::max((nextRefreshNs_ + kMsNs - 1) / kMsNs, now / kMsNs + 1) * kMsNs;
     platform::SleepUntilNs(wake);
 }
 
@@ -61,7 +61,7 @@ void RealServices::sndPlaySound(const std::string& path, const platform::TickTim
 
 std::optional<platform::OutputFrame> RealServices::OutputFrameNow() { return player_.FrameNow(); }
 
-double RealServices::TickLeadMs() { return player_.LeadMs() + platform::FramePeriodMs(); }
+double RealServices::TickLeadMs() { return player_.LeadMs() + platform::RefreshPeriodMs(); }
 
 void RealServices::EndProgram() {
     // The sound device is left to the system: closing it would wait for a sound server that

@@ -13,7 +13,7 @@ class RealServices final : public platform::Services {
 
     std::uint32_t timeGetTime() override;
     std::uint32_t GetTickCount() override;
-    void WaitForNextFrame() override;
+    void WaitForNextRefresh() override;
     void DoEvents() override;
     void StartTicks() override;
     void StopTicks() override;
@@ -24,5 +24,5 @@ class RealServices final : public platform::Services {
 
   private:
     sound::TickPlayer player_;
-    std::int64_t nextFrameNs_ = 0;  // on the grid of the screen's refreshes
+    std::int64_t nextRefreshNs_ = 0;  // on the grid of the screen's refreshes
 };

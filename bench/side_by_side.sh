@@ -25,7 +25,7 @@ trap 'rm -f "$results"' EXIT
 
 desktops() {
     local runs=${RUNS:-3} run row
-    # name build desktop scale scale_by client frames
+    # name build desktop scale scale_by client pictures
     local rows=(
         "gtick|$build|x11|1|qt|gtick|0"
         "X11 1|$build|x11|1|qt|program|0"
@@ -47,9 +47,9 @@ desktops() {
     fi
     for ((run = 1; run <= runs; ++run)); do
         for row in "${rows[@]}"; do
-            IFS='|' read -r name dir desktop scale scale_by client frames <<<"$row"
+            IFS='|' read -r name dir desktop scale scale_by client pictures <<<"$row"
             [[ $name =~ ${ROWS:-.} ]] || continue
-            DESKTOP=$desktop SCALE=$scale SCALE_BY=$scale_by CLIENT=$client FRAMES=$frames \
+            DESKTOP=$desktop SCALE=$scale SCALE_BY=$scale_by CLIENT=$client PICTURES=$pictures \
                 DURATION=${DURATION:-20} STAND=${STAND:-5} "$here/swing_cpu.sh" "$dir" 2>/dev/null |
                 awk -v name="$name" -v run="$run" 'NF == 2 {print name "|" run "|" $1 "|" $2}' \
                     >>"$results" || echo "$name run $run failed" >&2
@@ -83,15 +83,15 @@ for name in order:
     if "pictures_per_second" in values: continue
     ratio = f"{statistics.median(values['both']) / reference:.2f}" if reference and "both" in values else "-"
     print(f"| {name} | " + " | ".join(cell(values.get(key, [])) for key, _ in cpu) + f" | {ratio} |")
-frames = [("commits_per_second", "commits a second"), ("pictures_per_second", "pictures a second"),
+arrivals = [("commits_per_second", "commits a second"), ("pictures_per_second", "pictures a second"),
           ("longest_gap_ms", "longest gap, ms"), ("paired_commits_percent", "commits within 2 ms of the last, %")]
 print()
-print("| reaching weston | " + " | ".join(label for _, label in frames) + " |")
-print("|---" * (len(frames) + 1) + "|")
+print("| reaching weston | " + " | ".join(label for _, label in arrivals) + " |")
+print("|---" * (len(arrivals) + 1) + "|")
 for name in order:
     values = rows[name]
     if "pictures_per_second" not in values: continue
-    print(f"| {name} | " + " | ".join(cell(values.get(key, [])) for key, _ in frames) + " |")
+    print(f"| {name} | " + " | ".join(cell(values.get(key, [])) for key, _ in arrivals) + " |")
 PY
 }
 

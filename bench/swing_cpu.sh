@@ -4,11 +4,11 @@
 # system, % of one core), and the client's resident memory.
 #
 #   bench/swing_cpu.sh [BUILD_DIR]     DESKTOP=x11|weston SCALE=1 SCALE_BY=qt|dpi CLIENT=program|gtick
-#                                      DURATION=30 STAND=10 FRAMES=1 PERF=file
+#                                      DURATION=30 STAND=10 PICTURES=1 PERF=file
 #
 # x11 is Xvfb with openbox; weston is weston's headless backend with the pixman renderer, its
 # output at SCALE. On x11, SCALE_BY=qt sets QT_SCALE_FACTOR, dpi sets Xft.dpi to 96 x SCALE.
-# FRAMES=1 (weston) logs the protocol during the run and adds the pictures that reach the
+# PICTURES=1 (weston) logs the protocol during the run and adds the pictures that reach the
 # compositor: commits a second that come more than 4 ms after the one before, the longest gap
 # and the share of commits within 2 ms of the one before. The log costs weston CPU: leave it off
 # for the CPU figures. PERF=file records the client with `perf record` meanwhile (PERF_FREQ=499
@@ -81,7 +81,7 @@ if [[ $desktop == weston ]]; then
     pids+=($!)
     wait_for test -S "$XDG_RUNTIME_DIR/$socket"
     display_server=$(pgrep -n -x weston)
-    # The protocol while the window comes up (its geometry), and with FRAMES=1 all along.
+    # The protocol while the window comes up (its geometry), and with PICTURES=1 all along.
     WAYLAND_DISPLAY=$socket weston-debug -o "$work/proto.log" proto &
     debug=$!
     pids+=("$debug")
@@ -97,7 +97,7 @@ if [[ $desktop == weston ]]; then
     sleep 2
     read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(\(.*\))$/\1/p' \
         "$work/proto.log" | tail -n 1 | tr -d ',')"
-    if [[ ${FRAMES:-0} != 1 ]]; then
+    if [[ ${PICTURES:-0} != 1 ]]; then
         kill "$debug"
         wait "$debug" 2>/dev/null || true
     fi
@@ -193,7 +193,7 @@ if [[ ${THREADS:-0} == 1 ]]; then
              n, 100 * ($6 - $2) / hz / d, n, ($7 - $3) / d, n, ($8 - $4) / d}'
 fi
 echo "client_rss_mb $(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$client/status")"
-if [[ ${FRAMES:-0} == 1 ]]; then
+if [[ ${PICTURES:-0} == 1 ]]; then
     # Weston's protocol log stamps each request with the compositor's clock, in ms.
     tail -n +"$swing_from" "$work/proto.log" | python3 -c '
 import re, sys

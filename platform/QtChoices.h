@@ -9,7 +9,7 @@ namespace platform {
 void PreferX11();
 
 // Sends the window's repaints to the X server as plain images instead of through shared
-// memory: for the few small areas a swinging frame changes, the shared-memory path's round
+// memory: for the few small areas a swinging pass changes, the shared-memory path's round
 // trip to the server costs more than the copy it saves.
 void PreferPlainXImages();
 

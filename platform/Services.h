@@ -18,9 +18,9 @@ class Services {
     virtual std::uint32_t timeGetTime() = 0;
     // Millisecond tick counter of the tap series, same rules.
     virtual std::uint32_t GetTickCount() = 0;
-    // Sleeps until the screen's next frame is due, and at least until the millisecond clock has
+    // Sleeps until the screen's next refresh is due, and at least until the millisecond clock has
     // moved on to its next value.
-    virtual void WaitForNextFrame() = 0;
+    virtual void WaitForNextRefresh() = 0;
     // Processes every pending window event once, repaints included, then returns.
     virtual void DoEvents() = 0;
 

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-class KeepFrame : public QObject {
+class KeepDecoration : public QObject {
   public:
     using QObject::QObject;
 
@@ -42,7 +42,7 @@ void MakeToolWindow(QWidget* window) {
                            Qt::WindowCloseButtonHint);
     // setWindowFlags() adds a window menu to a close button; window managers draw it as a button.
     window->overrideWindowFlags(window->windowFlags() & ~Qt::WindowSystemMenuHint);
-    window->installEventFilter(new KeepFrame(window));
+    window->installEventFilter(new KeepDecoration(window));
 }
 
 }  // namespace platform

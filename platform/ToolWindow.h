@@ -4,7 +4,7 @@ class QWidget;
 
 namespace platform {
 
-// Gives `window` its frame: a narrow title bar with the title and a close button only, no
+// Gives `window` its decoration: a narrow title bar with the title and a close button only, no
 // minimise or maximise button, no taskbar button; a minimised, maximised or full-screen state
 // that the window manager imposes anyway is undone at once. Each time it is shown it asks to be
 // the active window, which takes the keyboard. Call before the window is shown.

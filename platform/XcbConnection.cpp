@@ -13,7 +13,7 @@ xcb_connection_t* connection = nullptr;
 
 xcb_connection_t* Connection() {
     // Asked once per application: finding the native interface takes a cast through the
-    // platform plug-in, and the frame loop asks every frame.
+    // platform plug-in, and the swing loop asks every pass.
     if (!asked) {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         connection = x11 ? x11->connection() : nullptr;

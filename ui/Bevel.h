@@ -5,7 +5,7 @@
 
 class QPainter;
 
-// Two one-pixel rings just inside `area`, as a frame lit from the top left: the outer ring's top
+// Two one-pixel rings just inside `area`, as a border lit from the top left: the outer ring's top
 // and left edges in `outerTopLeft`, its bottom and right edges in `outerBottomRight`, and the
 // same for the inner ring. Drawn as filled rectangles, which cover whole pixels at every display
 // scale, where lines would be centred on pixel edges.

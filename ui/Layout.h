@@ -17,7 +17,7 @@ struct Rect {
     constexpr Size size() const { return {width, height}; }
 };
 
-// The client area is exactly the face picture; the frame and the title bar add 6 x 27 to it.
+// The client area is exactly the face picture; the border and the title bar add 6 x 27 to it.
 inline constexpr Size kClientSize{308, 506};
 inline constexpr Size kOuterSize{314, 533};
 

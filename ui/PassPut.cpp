@@ -24,12 +24,12 @@ void PassPut::Put(const QWidget& box, const QImage& image, QPoint border, QRegio
             cover(*it, -box.pos());
     }
     // The bands of the rod erased and of the rod drawn start on the same rows.
-    frame_rects::JoinBands(changes_, 8);
+    pass_rects::JoinBands(changes_, 8);
     direct_.clear();
     under_.clear();
     for (const QRect& change : changes_) {
         const QRect area = change & image.rect();
-        if (!area.isEmpty()) frame_rects::Split(area.translated(border), covers_, direct_, under_);
+        if (!area.isEmpty()) pass_rects::Split(area.translated(border), covers_, direct_, under_);
     }
     changes_.clear();
     for (const QRect& area : under_) repaint += area.translated(-border);

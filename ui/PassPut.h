@@ -4,7 +4,7 @@
 #include <QRegion>
 #include <vector>
 
-#include "ui/FrameRects.h"
+#include "ui/PassRects.h"
 
 class QImage;
 class QWidget;
@@ -38,7 +38,7 @@ class PassPut {
     // than putting a few pixels twice.
     std::vector<QRect> changes_;
     // Kept for their capacity.
-    std::vector<frame_rects::Cover> covers_;
+    std::vector<pass_rects::Cover> covers_;
     std::vector<QRect> direct_, under_;
     QRect unpainted_;
 };

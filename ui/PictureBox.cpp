@@ -6,8 +6,8 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "platform/FrameTiming.h"
 #include "platform/Raster.h"
+#include "platform/RefreshTiming.h"
 #include "ui/Bevel.h"
 
 PictureBox::PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken)
@@ -68,19 +68,19 @@ void PictureBox::ShowDirty() {
 
 void PictureBox::ShowChanged() {
     repaintTimer_.stop();
-    if (perFrame_) pass_.Put(*this, image_, QPoint(Border(), Border()), dirty_);
+    if (perPass_) pass_.Put(*this, image_, QPoint(Border(), Border()), dirty_);
     ShowDirty();
 }
 
 void PictureBox::Changed(const QRegion& area) {
-    if (perFrame_) {
+    if (perPass_) {
         pass_.Add(area);
         return;
     }
     dirty_ += area;
     if (repaintTimer_.isActive()) return;
-    // No screen shows more frames than its refresh rate; painting faster only costs CPU.
-    const qint64 waitNs = sincePaint_.isValid() ? frameNs_ - sincePaint_.nsecsElapsed() : 0;
+    // No screen shows more pictures than its refresh rate; painting faster only costs CPU.
+    const qint64 waitNs = sincePaint_.isValid() ? refreshNs_ - sincePaint_.nsecsElapsed() : 0;
     if (waitNs <= 0)
         ShowDirty();
     else
@@ -89,7 +89,7 @@ void PictureBox::Changed(const QRegion& area) {
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     sincePaint_.start();
-    frameNs_ = static_cast<qint64>(platform::FramePeriodMs(screen()) * 1e6);
+    refreshNs_ = static_cast<qint64>(platform::RefreshPeriodMs(screen()) * 1e6);
     pass_.Painted(event->region());
     QPainter painter(this);
     if (sunken_) {
@@ -111,18 +111,18 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     }
 }
 
-// Drawn once per frame, the box's changes go straight from the image to the window where they
+// Drawn once per pass, the box's changes go straight from the image to the window where they
 // can, and Qt's backing store, which has not seen them, is repainted before Qt shows it again.
-void PictureBox::SetDrawnPerFrame(bool perFrame) {
-    if (perFrame == perFrame_) return;
+void PictureBox::SetDrawnPerPass(bool perPass) {
+    if (perPass == perPass_) return;
     if (QWindow* native = window()->windowHandle()) {
-        if (perFrame)
+        if (perPass)
             native->installEventFilter(this);
         else
             native->removeEventFilter(this);
     }
-    perFrame_ = perFrame;
-    if (!perFrame) {
+    perPass_ = perPass;
+    if (!perPass) {
         pass_.Drop(dirty_);
         update(pass_.Unpainted());
         ShowDirty();

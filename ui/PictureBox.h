@@ -16,7 +16,7 @@ class PictureBox : public QWidget {
     Q_OBJECT
 
   public:
-    // `sunken` gives the box a 2-pixel sunken frame; the image is the area inside it.
+    // `sunken` gives the box a 2-pixel sunken border; the image is the area inside it.
     PictureBox(QWidget* parent, QRect geometry, QColor back, bool sunken = false);
 
     void SetPicture(const QImage& picture);  // also clears
@@ -35,16 +35,16 @@ class PictureBox : public QWidget {
     void Changed(const QRegion& area);
     void Changed() { Changed(image_.rect()); }
     // Shows what has changed at the next repaint, without waiting for the screen's refresh: for
-    // a caller that already draws once per frame.
+    // a caller that already draws once per pass.
     void ShowChanged();
-    // While a loop draws the box once per frame, changes wait for its ShowChanged(), which puts
+    // While a loop draws the box once per pass, changes wait for its ShowChanged(), which puts
     // them on the screen straight from the image, without a paint event, where the window
     // system lets it, and has Qt repaint the rest. What went to the screen that way, Qt
     // repaints before an expose would show its older copy, and when the loop ends.
-    void SetDrawnPerFrame(bool perFrame);
+    void SetDrawnPerPass(bool perPass);
     // How ShowChanged() puts pixels on the window past Qt, chosen once for the window system
     // (platform::DirectWindowPixels()); none, and Qt repaints every change. It must outlive the
-    // box's drawing per frame.
+    // box's drawing per pass.
     void SetWindowPixels(platform::WindowPixels* pixels) { pass_.SetPixels(pixels); }
 
     QImage& Image() { return image_; }
@@ -73,8 +73,8 @@ class PictureBox : public QWidget {
     int printY_ = 0;
     QRegion dirty_;
     QElapsedTimer sincePaint_;
-    qint64 frameNs_ = 1'000'000'000 / 60;  // one refresh of the screen the box was last shown on
+    qint64 refreshNs_ = 1'000'000'000 / 60;  // one refresh of the screen the box was last shown on
     QTimer repaintTimer_;
-    bool perFrame_ = false;
-    PassPut pass_;  // while drawn per frame
+    bool perPass_ = false;
+    PassPut pass_;  // while drawn per pass
 };

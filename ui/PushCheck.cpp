@@ -42,7 +42,7 @@ void PushCheck::paintEvent(QPaintEvent*) {
         colors.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     // A pressed button's caption sinks with it.
     painter.drawText(rect().translated(pressed ? 1 : 0, pressed ? 1 : 0), Qt::AlignCenter, text());
-    // The focus mark: a dotted frame in the caption's colour, since the style's own tints the
+    // The focus mark: a dotted rectangle in the caption's colour, since the style's own tints the
     // background it lies on.
     if (hasFocus()) {
         painter.setPen(QPen(painter.pen().color(), 1, Qt::DotLine));

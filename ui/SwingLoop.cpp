@@ -54,7 +54,7 @@ void frmMetronom::PlayTick(const platform::TickTime& when) {
 }
 
 // The pass order: sample and detect, tick, lamps, read-out, pose, draw, pump; then wait for the
-// next frame, and the next pass advances the phase first, so that each frame is drawn from a
+// next refresh, and the next pass advances the phase first, so that each picture is drawn from a
 // phase just brought up to date. The swing's arithmetic is the Swing's; the first pass samples
 // the phase 0 of the start.
 void frmMetronom::SwingLoop() {
@@ -72,7 +72,7 @@ void frmMetronom::SwingLoop() {
     pendulum::Swing swing(*this, Weight());
     double MeasuredBpm = 0;
     DrawSwingStart();
-    PicMet->SetDrawnPerFrame(true);
+    PicMet->SetDrawnPerPass(true);
 
     while (true) {
         ToggleRod();
@@ -99,7 +99,7 @@ void frmMetronom::SwingLoop() {
         SaveUnderSlider();
         ToggleRod();
         PaintSliderSprite();
-        // Passes come once per frame: each shows its own.
+        // Passes come once per refresh: each shows its own.
         PicMet->ShowChanged();
 
         sys_.DoEvents();
@@ -108,9 +108,9 @@ void frmMetronom::SwingLoop() {
         // A crossing pass does not wait.
         if (!pass.crossing) {
             const double WaitStart = clock();
-            do sys_.WaitForNextFrame();
+            do sys_.WaitForNextRefresh();
             while (clock() - WaitStart < 1);
         }
     }
-    PicMet->SetDrawnPerFrame(false);
+    PicMet->SetDrawnPerPass(false);
 }

@@ -23,23 +23,23 @@ wait_for() {
 
 xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# Succeeds when a window mapped now gets a frame within 2 seconds. openbox names itself on the
+# Succeeds when a window mapped now gets decorated within 2 seconds. openbox names itself on the
 # root before its start-up is over, and a window mapped in between is never managed: it stays
 # unmapped for good.
-xsession_frames_a_window() {
+xsession_decorates_a_window() {
   xmessage -title xsession-probe -geometry 40x20+0+0 probe 2>/dev/null &
-  local probe=$! framed=1 window _
+  local probe=$! decorated=1 window _
   for _ in $(seq 40); do
     window=$(xdotool search --name '^xsession-probe$' 2>/dev/null | head -1)
     if [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-      framed=0
+      decorated=0
       break
     fi
     sleep 0.05
   done
   kill "$probe" 2>/dev/null || true
   wait "$probe" 2>/dev/null || true
-  return "$framed"
+  return "$decorated"
 }
 
 xsession_start() {
@@ -58,7 +58,7 @@ xsession_start() {
   HOME=$xsession_dir/home XDG_CONFIG_HOME=$xsession_dir/home/.config openbox --sm-disable \
     >"$xsession_dir/openbox.log" 2>&1 &
   xsession_pids+=($!)
-  wait_for xsession_wm_ready && wait_for xsession_frames_a_window
+  wait_for xsession_wm_ready && wait_for xsession_decorates_a_window
 }
 
 xsession_stop() {

@@ -61,14 +61,14 @@ start_program() {
   pids+=("$program_pid")
 }
 
-# The program's window in $id, once the window manager has framed it.
+# The program's window in $id, once the window manager has decorated it.
 find_window() {
   id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
   [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
 }
 wait_for_window() {
   wait_for find_window && return 0
-  echo "no framed window; the program $(kill -0 "$program_pid" 2>/dev/null && echo runs || echo ended)" >&2
+  echo "no decorated window; the program $(kill -0 "$program_pid" 2>/dev/null && echo runs || echo ended)" >&2
   xdotool search --name "^$title\$" 2>/dev/null | while read -r w; do
     xwininfo -id "$w" | grep -E 'Window id|Map State' >&2
   done

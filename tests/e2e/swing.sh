@@ -43,7 +43,7 @@ for i in 1 2 3 4 5; do
   kill "$cover"
   wait "$cover" 2>/dev/null || true
   wait_for cover_gone
-  sleep 0.1  # a few frames, for the program to take the expose
+  sleep 0.1  # a few passes, for the program to take the expose
   import -window "$id" "$work/exposed$i.png"
   expect "one rod just after the face was covered, $i" \
     test "$(widest_row "$work/exposed$i.png")" -le $((rest + 1))

@@ -89,13 +89,13 @@ expect_eq "title" "$(requests set_title)" "\"$title\""
 expect_eq "app id, the name of the menu entry" "$(requests set_app_id)" "\"io.github.velkor.ruravove\""
 expect_eq "smallest size" "$(requests set_min_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
 expect_eq "largest size" "$(requests set_max_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
-# Qt draws the title bar and frame into the window's surface: the client area lies inside the
-# window geometry by the frame's width at the sides and bottom.
+# Qt draws the title bar and border into the window's surface: the client area lies inside the
+# window geometry by the border's width at the sides and bottom.
 read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(\(.*\))$/\1/p' "$log" |
   tail -n 1 | tr -d ',')"
 left=$(((width - CLIENT_WIDTH) / 2))
 top=$((height - CLIENT_HEIGHT - left))
-expect "a frame around the client area" test "$left" -ge 0 -a "$top" -gt "$left"
+expect "a border around the client area" test "$left" -ge 0 -a "$top" -gt "$left"
 
 settled_picture "$work/rest.png"
 expect_eq "no sound before START" "$(sound_from 0)" 0

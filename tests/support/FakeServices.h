@@ -9,7 +9,7 @@
 #include "platform/Services.h"
 #include "sound/UnwrapInstant.h"
 
-// Scripted time for tests: the clock moves only when the code waits for the next frame, or
+// Scripted time for tests: the clock moves only when the code waits for the next refresh, or
 // when a test moves it. The pump runs the test's script instead of real window events.
 class FakeServices : public platform::Services {
   public:
@@ -24,8 +24,8 @@ class FakeServices : public platform::Services {
     std::uint32_t now = 0;    // the millisecond clock
     std::uint32_t ticks = 0;  // the tap tick counter
     std::function<void()> onPump;
-    // How far each wait for the next frame moves the clock; one millisecond unless scripted.
-    std::function<std::uint32_t()> frameWait = [] { return 1u; };
+    // How far each wait for the next refresh moves the clock; one millisecond unless scripted.
+    std::function<std::uint32_t()> refreshWait = [] { return 1u; };
     double leadMs = 0;  // what TickLeadMs answers
     // What OutputFrameNow answers: no output unless the test scripts one.
     std::function<std::optional<platform::OutputFrame>()> outputFrame;
@@ -37,7 +37,7 @@ class FakeServices : public platform::Services {
 
     std::uint32_t timeGetTime() override { return now; }
     std::uint32_t GetTickCount() override { return ticks; }
-    void WaitForNextFrame() override { now += frameWait(); }
+    void WaitForNextRefresh() override { now += refreshWait(); }
     void DoEvents() override {
         ++pumps;
         if (onPump) onPump();

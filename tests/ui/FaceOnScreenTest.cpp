@@ -93,7 +93,7 @@ class FaceOnScreen : public SwingLoop {
         SwingLoop::SetUp();
         window->show();
         QCoreApplication::processEvents();
-        sys.frameWait = [] { return 16u; };
+        sys.refreshWait = [] { return 16u; };
     }
 };
 
@@ -179,15 +179,15 @@ TEST_F(FaceOnScreen, AfterStopQtHoldsWhatWasPut) {
     EXPECT_TRUE(screen.Stale().isEmpty());
 }
 
-TEST_F(FaceOnScreen, EndingTheFramesRepaintsWhatWentPastQt) {
+TEST_F(FaceOnScreen, EndingThePassesRepaintsWhatWentPastQt) {
     FaceScreen screen(window->PicMet, true);
     PictureBox& face = *window->PicMet;
-    face.SetDrawnPerFrame(true);
+    face.SetDrawnPerPass(true);
     face.Changed(platform::XorLine(face.Image(), QPointF(20, 300), QPointF(120, 40), 5, 0x787878));
     face.ShowChanged();
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen.pastQt.isEmpty());
-    face.SetDrawnPerFrame(false);
+    face.SetDrawnPerPass(false);
     QCoreApplication::processEvents();
     EXPECT_TRUE((screen.pastQt - screen.Controls()).isEmpty());
     EXPECT_TRUE(screen.Stale().isEmpty());

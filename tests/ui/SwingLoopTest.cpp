@@ -18,7 +18,7 @@ constexpr double kLeadMs = 120;                     // a lead like the real outp
 
 }  // namespace
 
-// How the passes come: the wait for the next frame moves the clock by these steps.
+// How the passes come: the wait for the next refresh moves the clock by these steps.
 struct PassPattern {
     const char* name;
     std::function<std::function<std::uint32_t()>()> make;
@@ -44,7 +44,7 @@ class SwingLoopPasses : public SwingLoop, public ::testing::WithParamInterface<P
   protected:
     void SetUp() override {
         SwingLoop::SetUp();
-        sys.frameWait = GetParam().make();
+        sys.refreshWait = GetParam().make();
         sys.leadMs = kLeadMs;
     }
 };
@@ -181,17 +181,17 @@ INSTANTIATE_TEST_SUITE_P(AnyPhase, SwingLoopStop,
 TEST_F(SwingLoop, OutsideTheRodAndTheWeightTheFaceStaysBare) {
     const QImage bare = BareFace(*window);
     int checked = 0;
-    sys.frameWait = [] { return 7u; };
+    sys.refreshWait = [] { return 7u; };
     Run([&] {
         if (sys.pumps % 13 != 0) return;
-        QImage frame = window->PicMet->Image();
-        platform::XorLine(frame, QPointF(window->PivotX, window->PivotY),
+        QImage picture = window->PicMet->Image();
+        platform::XorLine(picture, QPointF(window->PivotX, window->PivotY),
                           QPointF(window->TipX, window->TipY), 5, window->RodColor);
         const QRect sprite(common::WholePixel(window->SliderLeft),
                            common::WholePixel(window->SliderTop), 32, 32);
-        for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x)
-                if (!sprite.contains(x, y) && frame.pixel(x, y) != bare.pixel(x, y)) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!sprite.contains(x, y) && picture.pixel(x, y) != bare.pixel(x, y)) {
                     ADD_FAILURE() << "trace at " << x << "," << y << " after " << sys.pumps;
                     return Stop();
                 }
@@ -217,7 +217,7 @@ TEST_F(SwingLoop, EachPassRepaintsTheFaceOnceAndTheControlsOnItNot) {
     window->show();
     QCoreApplication::processEvents();
     Paints face(window->PicMet), pivot(window->Picture5), readout(window->picBPM);
-    sys.frameWait = [] { return 16u; };
+    sys.refreshWait = [] { return 16u; };
     // Passes 5 to 25, away from what START and STOP repaint, and before the first beat.
     int passes = 0;
     std::array<int, 3> from{}, to{};
@@ -250,7 +250,7 @@ class SwingLoopGap : public SwingLoop, public ::testing::WithParamInterface<Gap>
 
 TEST_P(SwingLoopGap, PlaysAtMostTheOneSignChangeAcrossIt) {
     sys.leadMs = kLeadMs;
-    sys.frameWait = [] { return 16u; };
+    sys.refreshWait = [] { return 16u; };
     double gapStart = 0, gapEnd = 0;
     Run([&] {
         if (sys.Heard().size() == 2 && gapStart == 0) {
@@ -263,7 +263,7 @@ TEST_P(SwingLoopGap, PlaysAtMostTheOneSignChangeAcrossIt) {
     const auto heard = sys.Heard();
     ASSERT_EQ(heard.size(), 4u);
     if (GetParam().lateTick) {
-        // Found in the first pass after the gap, which waits for its frame first.
+        // Found in the first pass after the gap, which waits for its refresh first.
         EXPECT_GE(heard[2].handedAt, gapEnd);
         EXPECT_LE(heard[2].handedAt, gapEnd + 16);
         EXPECT_GT(heard[2].instantMs, gapStart);
@@ -413,7 +413,7 @@ TEST_F(SwingLoop, ClosingWhileRunningEndsAtOnce) {
 // output's count: on a sound card 200 ppm fast the ticks are whole beats of its frames apart.
 TEST_F(SwingLoop, TicksGoToTheFramesOfTheOutputsCount) {
     sys.leadMs = kLeadMs;
-    sys.frameWait = [] { return 16u; };
+    sys.refreshWait = [] { return 16u; };
     const std::uint32_t start = sys.now;
     sys.outputFrame = [&] {
         return platform::OutputFrame{7, (sys.now - start) * 48.0 * (1 + 200e-6), 48.0};

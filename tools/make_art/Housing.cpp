@@ -10,11 +10,11 @@ using namespace housing;
 
 namespace {
 
-const Colour kFrameTone{219, 152, 104};
+const Colour kHousingTone{219, 152, 104};
 const Colour kHighlight{250, 188, 141};
 
-// Across a rounded frame member lit from the upper left: t runs from its lit edge (0) to its
-// shaded edge (1).
+// Across a rounded member of the housing lit from the upper left: t runs from its lit edge (0) to
+// its shaded edge (1).
 Colour RoundedMember(const Colour& wood, double t) {
     const double shade = 1.1 - 0.1 * t - 0.2 * Smoothstep(0.75, 1.0, t);
     const double shine = std::exp(-std::pow((t - 0.25) / 0.14, 2));
@@ -22,13 +22,13 @@ Colour RoundedMember(const Colour& wood, double t) {
 }
 
 Colour TopBar(double x, double y) {
-    const Colour wood = Wood(kFrameTone, y, x, 1);
+    const Colour wood = Wood(kHousingTone, y, x, 1);
     return RoundedMember(wood, (y - kBarTop) / (kBarBottom - kBarTop));
 }
 
 Colour Leg(const Edge& leftEdge, const Edge& rightEdge, double x, double y, std::uint32_t seed) {
     const double left = leftEdge.XAt(y), right = rightEdge.XAt(y);
-    const Colour wood = Wood(kFrameTone, x - left, y, seed);
+    const Colour wood = Wood(kHousingTone, x - left, y, seed);
     // Just under the top bar the legs lie in its shadow.
     const double shadow = 1 - 0.18 * (1 - Smoothstep(kBarBottom, kBarBottom + 3, y));
     return RoundedMember(wood, (x - left) / (right - left)) * shadow;
@@ -37,7 +37,7 @@ Colour Leg(const Edge& leftEdge, const Edge& rightEdge, double x, double y, std:
 // The raised rim along a shoulder: a light line on each edge and a shallow cove between.
 Colour Rim(const RimPlace& place) {
     const double s = place.distance / place.width * kRimWidth;
-    const Colour wood = Wood(kFrameTone * 0.97, place.distance * 3, place.along, 3);
+    const Colour wood = Wood(kHousingTone * 0.97, place.distance * 3, place.along, 3);
     if (s < 1.1) return Mix(wood, kHighlight, 0.7);
     if (s > 4.9) return Mix(wood, kHighlight, 0.4);
     return wood * (0.98 - 0.1 * std::sin(M_PI * (s - 1.1) / 3.8));

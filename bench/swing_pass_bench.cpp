@@ -1,4 +1,4 @@
-// The cost of drawing one swing frame: erase the rod, restore under the weight, save under its
+// The cost of drawing one swing pass: erase the rod, restore under the weight, save under its
 // new place, draw the rod, paint the weight; and of sampling a band for a scaled window. The
 // window is offscreen; nothing is shown.
 #include <benchmark/benchmark.h>
@@ -13,7 +13,7 @@
 #include "ui/PictureBox.h"
 #include "ui/frmMetronom.h"
 
-static void SwingFrame(benchmark::State& state) {
+static void SwingPass(benchmark::State& state) {
     FakeServices sys;
     frmMetronom window(sys);
     window.FirstRun();
@@ -21,7 +21,7 @@ static void SwingFrame(benchmark::State& state) {
     double phase = 0;
     for (auto _ : state) {
         const double sample = std::sin(phase);
-        phase += 0.105;  // one frame at 60 Hz, at 120 beats per minute
+        phase += 0.105;  // one pass at 60 Hz, at 120 beats per minute
         window.ToggleRod();
         const pendulum::Pose pose =
             pendulum::SwingPose(window, sample,
@@ -37,7 +37,7 @@ static void SwingFrame(benchmark::State& state) {
         window.PaintSliderSprite();
     }
 }
-BENCHMARK(SwingFrame);
+BENCHMARK(SwingPass);
 
 // The device pixels of one band of the rod, 16 rows across the face, at a window scale in
 // percent: what a pass samples for each band it puts past Qt on a scaled X11 window.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window's frame and stacking in a real X session: title, fixed client size, no taskbar
+# The window's decoration and stacking in a real X session: title, fixed client size, no taskbar
 # entry, no way to minimise it, and "above" following the tick box without re-mapping the window.
 source "$(dirname "$0")/session.sh" "$@"
 start_session

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "ui/FrameRects.h"
+#include "ui/PassRects.h"
 
-using frame_rects::Cover;
+using pass_rects::Cover;
 
 namespace {
 
@@ -28,7 +28,7 @@ class JoinBands : public ::testing::TestWithParam<JoinCase> {};
 
 TEST_P(JoinBands, KeepsEveryPixelAndJoinsOnlyBandsOfTheSameRowsCloseTogether) {
     std::vector<QRect> rects = GetParam().rects;
-    frame_rects::JoinBands(rects, 8);
+    pass_rects::JoinBands(rects, 8);
     EXPECT_EQ(rects.size(), GetParam().joined);
     for (int y = kAll.top(); y <= kAll.bottom(); ++y)
         for (int x = kAll.left(); x <= kAll.right(); ++x)
@@ -68,7 +68,7 @@ class Split : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(Split, PutsEachPixelWhereItsCoversSay) {
     const SplitCase& c = GetParam();
     std::vector<QRect> outside, under;
-    frame_rects::Split(c.area, c.covers, outside, under);
+    pass_rects::Split(c.area, c.covers, outside, under);
     for (int y = kAll.top(); y <= kAll.bottom(); ++y)
         for (int x = kAll.left(); x <= kAll.right(); ++x) {
             const QPoint p(x, y);

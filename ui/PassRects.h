@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-// Rectangle lists for the face's per-frame changes, kept as plain lists: QRegion's arithmetic
-// costs more per frame than the few pixels these put twice.
-namespace frame_rects {
+// Rectangle lists for the face's changes in a pass, kept as plain lists: QRegion's arithmetic
+// costs more per pass than the few pixels these put twice.
+namespace pass_rects {
 
 // Sorts `rects` and joins those spanning the same rows whose columns overlap or lie at most
 // `gap` pixels apart: the bands that two lines drawn close together each return.
@@ -22,4 +22,4 @@ struct Cover {
 void Split(const QRect& area, std::span<const Cover> covers, std::vector<QRect>& outside,
            std::vector<QRect>& under);
 
-}  // namespace frame_rects
+}  // namespace pass_rects

@@ -1,4 +1,4 @@
-#include "platform/FrameTiming.h"
+#include "platform/RefreshTiming.h"
 
 #include <time.h>
 
@@ -8,7 +8,7 @@
 
 namespace platform {
 
-double FramePeriodMs(const QScreen* screen) {
+double RefreshPeriodMs(const QScreen* screen) {
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     const double hz = screen != nullptr ? screen->refreshRate() : 0;
     return 1000.0 / (hz >= 1 ? hz : 60);

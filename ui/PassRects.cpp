@@ -1,10 +1,10 @@
-#include "ui/FrameRects.h"
+#include "ui/PassRects.h"
 
 #include <algorithm>
 #include <tuple>
 #include <utility>
 
-namespace frame_rects {
+namespace pass_rects {
 
 void JoinBands(std::vector<QRect>& rects, int gap) {
     if (rects.empty()) return;
@@ -66,4 +66,4 @@ void Split(const QRect& area, std::span<const Cover> covers, std::vector<QRect>&
     }
 }
 
-}  // namespace frame_rects
+}  // namespace pass_rects
