@@ -24,6 +24,7 @@
 #include "platform/MonotonicClock.h"
 #include "platform/SdlAudioOutput.h"
 #include "sound/PlayWave.h"
+#include "sound/TickMixer.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
             sound::PlayWave(services, folders, f.name, platform::TickTime{start});
             pass.push_back(platform::MonotonicMs() - start);
             start = platform::MonotonicMs();
-            platform::DecodeForOutput(path + f.name + ".wav", format);
+            platform::DecodeForOutput(path + f.name + ".wav", format, sound::kMaxTickMs);
             decode.push_back(platform::MonotonicMs() - start);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/WavDecoder.h"
+#include "sound/TickMixer.h"
 
 namespace fuzzcheck {
 
@@ -26,7 +27,8 @@ inline std::string Problem(const std::vector<std::uint8_t>& pcm, const SDL_Audio
     const std::size_t frameBytes = SDL_AUDIO_BITSIZE(device.format) / 8 * device.channels;
     if (pcm.size() % frameBytes != 0)
         return std::to_string(pcm.size()) + " bytes are no whole number of frames";
-    if (static_cast<std::int64_t>(pcm.size() / frameBytes) > platform::MaxTickFrames(device.freq))
+    if (static_cast<std::int64_t>(pcm.size() / frameBytes) >
+        platform::FramesIn(sound::kMaxTickMs, device.freq))
         return std::to_string(pcm.size() / frameBytes) + " frames are longer than the longest tick";
     return {};
 }

@@ -116,7 +116,8 @@ inline std::string PathProblem(const std::string& path, const std::uint8_t* data
                                std::size_t size) {
     const std::uint32_t choice = Choice(data, size);
     for (const platform::AudioFormat& output : Outputs(choice)) {
-        const std::vector<std::uint8_t> pcm = platform::DecodeForOutput(path, output);
+        const std::vector<std::uint8_t> pcm =
+            platform::DecodeForOutput(path, output, sound::kMaxTickMs);
         SDL_AudioSpec device{};
         device.freq = output.framesPerSecond;
         device.format = output.sampleFormat;

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// The WAV file at `path` in the format of `output`, as DecodeWav gives it.
-std::vector<std::uint8_t> DecodeForOutput(const std::string& path, const AudioFormat& output);
+// The first `maxMs` of the WAV file at `path` in the format of `output`, as DecodeWav gives it.
+std::vector<std::uint8_t> DecodeForOutput(const std::string& path, const AudioFormat& output,
+                                          std::int64_t maxMs);
 
 }  // namespace platform

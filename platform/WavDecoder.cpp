@@ -77,8 +77,9 @@ void SilenceNonFinite(std::uint8_t* samples, std::uint64_t length, SDL_AudioForm
     }
 }
 
-// The decoded samples of `file` converted for `device`, cut to the longest tick.
-std::vector<std::uint8_t> Convert(std::vector<std::uint8_t> file, const SDL_AudioSpec& device) {
+// The decoded samples of `file` converted for `device`, cut to their first `maxMs`.
+std::vector<std::uint8_t> Convert(std::vector<std::uint8_t> file, const SDL_AudioSpec& device,
+                                  std::int64_t maxMs) {
     std::vector<std::uint8_t> out;
     const std::uint64_t outFrameBytes = FrameBytes(device.format, device.channels);
     if (file.empty() || outFrameBytes == 0 || device.freq <= 0) return out;
@@ -98,14 +99,14 @@ std::vector<std::uint8_t> Convert(std::vector<std::uint8_t> file, const SDL_Audi
                           device.freq) < 0)
         return out;
 
-    // Only the input that makes the longest tick is converted, and what the resampler looks
+    // Only the input that makes `maxMs` of sound is converted, and what the resampler looks
     // at beyond it: a slow rate would otherwise expand a short file to gigabytes. SDL converts
     // in place in a buffer of len × len_mult bytes and counts it in an int.
     const std::uint64_t reach = kResamplerReach * (1 + wav.freq / device.freq);
     const std::uint64_t workFrameBytes = inFrameBytes * static_cast<std::uint64_t>(cvt.len_mult);
     const std::uint64_t inFrames =
         std::min({std::uint64_t{length} / inFrameBytes,
-                  static_cast<std::uint64_t>(MaxTickFrames(wav.freq)) + reach,
+                  static_cast<std::uint64_t>(FramesIn(maxMs, wav.freq)) + reach,
                   std::uint64_t{INT_MAX} / workFrameBytes});
     const std::uint64_t inBytes = inFrames * inFrameBytes;
     if (inBytes == 0) return out;
@@ -119,20 +120,21 @@ std::vector<std::uint8_t> Convert(std::vector<std::uint8_t> file, const SDL_Audi
         out.resize(static_cast<std::size_t>(cvt.len_cvt));
     }
     const std::uint64_t frames =
-        std::min<std::uint64_t>(out.size() / outFrameBytes, MaxTickFrames(device.freq));
+        std::min<std::uint64_t>(out.size() / outFrameBytes, FramesIn(maxMs, device.freq));
     out.resize(frames * outFrameBytes);
     return out;
 }
 
 }  // namespace
 
-std::int64_t MaxTickFrames(int framesPerSecond) {
-    return (std::int64_t{framesPerSecond} * kMaxTickMs + 999) / 1000;
+std::int64_t FramesIn(std::int64_t ms, int framesPerSecond) {
+    return (std::int64_t{framesPerSecond} * ms + 999) / 1000;
 }
 
-std::vector<std::uint8_t> DecodeWav(const std::string& path, const SDL_AudioSpec& device) noexcept {
+std::vector<std::uint8_t> DecodeWav(const std::string& path, const SDL_AudioSpec& device,
+                                    std::int64_t maxMs) noexcept {
     try {
-        return Convert(ReadStart(path), device);
+        return Convert(ReadStart(path), device, maxMs);
     } catch (const std::bad_alloc&) {
         return {};  // out of memory: silence for this beat
     }

@@ -9,6 +9,10 @@
 
 namespace sound {
 
+// Each beat cuts off the tick before it, so no more of a sound than one beat at the slowest
+// tempo (2.73 s at 22 per minute) is ever heard: the player decodes no more than this.
+inline constexpr std::int64_t kMaxTickMs = 2800;
+
 // A decoded tick in the output's format and the output frame its first frame belongs at.
 struct Tick {
     std::vector<std::uint8_t> pcm;

@@ -121,7 +121,7 @@ struct TickPlayer::State {
         if (!open.load()) return;
         try {
             auto decoded = std::make_unique<Tick>();
-            decoded->pcm = platform::DecodeForOutput(tick.path, format);
+            decoded->pcm = platform::DecodeForOutput(tick.path, format, kMaxTickMs);
             if (decoded->pcm.empty()) return;
             // Before the count is a clock a tick plays at once.
             decoded->startFrame = StartFrame(tick.when).value_or(0);

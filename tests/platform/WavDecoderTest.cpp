@@ -15,6 +15,9 @@
 
 namespace {
 
+// What the decoder is asked for at most: about a tick at the slowest tempo.
+constexpr std::int64_t kLongestMs = 2500;
+
 SDL_AudioSpec Stereo16At48k() {
     SDL_AudioSpec spec{};
     spec.freq = 48000;
@@ -44,7 +47,8 @@ TEST_P(WavDecoderTest, DecodesToTheDeviceFormatOrGivesNothing) {
     const WavCase& c = GetParam();
     TempFolder folder;
     const std::string path = folder.Write("t.wav", c.bytes());
-    const std::vector<std::int16_t> pcm = AsS16(platform::DecodeWav(path, Stereo16At48k()));
+    const std::vector<std::int16_t> pcm =
+        AsS16(platform::DecodeWav(path, Stereo16At48k(), kLongestMs));
     if (c.frames == 0) {
         EXPECT_TRUE(pcm.empty()) << c.what;
         return;
@@ -161,7 +165,8 @@ TEST(WavDecoderFilesTest, WhatIsNoRegularFileGivesNothing) {
     std::filesystem::create_directory(folder.Path() + "dir.wav");
     ASSERT_EQ(::mkfifo((folder.Path() + "fifo.wav").c_str(), 0600), 0);
     for (const char* name : {"missing.wav", "dir.wav", "fifo.wav"})
-        EXPECT_TRUE(platform::DecodeWav(folder.Path() + name, Stereo16At48k()).empty()) << name;
+        EXPECT_TRUE(platform::DecodeWav(folder.Path() + name, Stereo16At48k(), kLongestMs).empty())
+            << name;
 }
 
 // Files much longer than a tick, some at rates so low that their first megabyte expands to
@@ -178,8 +183,9 @@ TEST_P(WavDecoderLongTest, GivesTheLongestTickAndNoMore) {
     const LongCase& c = GetParam();
     TempFolder folder;
     const std::string path = folder.Write("long.wav", Steady(c.format, {0.5}, c.frames));
-    const std::vector<std::int16_t> pcm = AsS16(platform::DecodeWav(path, Stereo16At48k()));
-    ASSERT_EQ(static_cast<std::int64_t>(pcm.size() / 2), platform::MaxTickFrames(48000));
+    const std::vector<std::int16_t> pcm =
+        AsS16(platform::DecodeWav(path, Stereo16At48k(), kLongestMs));
+    ASSERT_EQ(static_cast<std::int64_t>(pcm.size() / 2), kLongestMs * 48);
     // The sound is there up to the end, not softened by the cut. (The resampler's own ripple
     // after the start lasts about six frames of the file.)
     const std::size_t settled = 48000 * 6 / c.format.rate + 16;
@@ -202,16 +208,18 @@ TEST(WavDecoderFilesTest, OnlyTheFirstMegabyteIsRead) {
     // 2 s of 96 kHz float stereo are 1.5 MB; the first MiB holds 1.37 s.
     const std::string path =
         folder.Write("wide.wav", Steady({2, 96000, 32, true}, {0.5, 0.5}, 192000));
-    const auto pcm = platform::DecodeWav(path, Stereo16At48k());
+    const auto pcm = platform::DecodeWav(path, Stereo16At48k(), kLongestMs);
     EXPECT_NEAR(static_cast<double>(pcm.size() / 4), (platform::kMaxWavBytes - 44) / 8 / 2.0, 2);
 }
 
-TEST(WavDecoderLimitTest, TheLongestTickOutlastsTheSlowestBeatAndLittleMore) {
-    // 22 beats per minute are 2.73 s apart.
-    for (int rate : {8000, 44100, 48000, 192000}) {
-        EXPECT_GE(platform::MaxTickFrames(rate), std::int64_t{rate} * 60 / 22) << rate;
-        EXPECT_LE(platform::MaxTickFrames(rate), std::int64_t{rate} * 3) << rate;
-    }
+// A part of a millisecond's frames is a whole frame more.
+TEST(WavDecoderLimitTest, FramesInRoundUp) {
+    EXPECT_EQ(platform::FramesIn(2800, 48000), 134400);
+    EXPECT_EQ(platform::FramesIn(2800, 44100), 123480);
+    EXPECT_EQ(platform::FramesIn(1, 44100), 45);
+    EXPECT_EQ(platform::FramesIn(3, 8000), 24);
+    EXPECT_EQ(platform::FramesIn(2800, 192000), 537600);
+    EXPECT_EQ(platform::FramesIn(0, 48000), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "SoundFiles.h"
 #include "platform/WavDecoder.h"
+#include "sound/TickMixer.h"
 
 namespace {
 
@@ -37,14 +38,14 @@ TEST(DecoderMemoryTest, AnAllocationThatFailsIsSilenceNotAnException) {
     device.freq = 48000;
     device.format = AUDIO_S16SYS;
     device.channels = 2;
-    ASSERT_FALSE(platform::DecodeWav(path, device).empty());
+    ASSERT_FALSE(platform::DecodeWav(path, device, sound::kMaxTickMs).empty());
 
     for (std::size_t limit : {std::size_t{0}, std::size_t{1000}, std::size_t{10000}}) {
         failAbove = limit;
         std::vector<std::uint8_t> pcm;
         bool threw = false;
         try {
-            pcm = platform::DecodeWav(path, device);
+            pcm = platform::DecodeWav(path, device, sound::kMaxTickMs);
         } catch (...) {
             threw = true;
         }
@@ -65,7 +66,7 @@ TEST(DecoderMemoryTest, AnAllocationThatFailsIsSilenceNotAnException) {
                        RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
     const std::size_t bytes = frames * SDL_AUDIO_BITSIZE(device.format) / 8 * device.channels;
-    const bool whole = platform::DecodeWav(path, device).size() == bytes;
+    const bool whole = platform::DecodeWav(path, device, sound::kMaxTickMs).size() == bytes;
     std::error_code ignored;
     std::filesystem::remove_all(folder.Path(), ignored);
     _exit(whole ? 0 : 1);

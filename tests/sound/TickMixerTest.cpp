@@ -168,3 +168,10 @@ TEST(TickMixerTest, CancelDropsTheTickWaitingAndLetsThePlayingOneRingOut) {
 }
 
 }  // namespace
+
+// The longest tick the player decodes outlasts the slowest beat, 2.73 s at 22 per minute, so
+// the next beat cuts every tick off before it ends, and little more is decoded in vain.
+TEST(LongestTick, OutlastsTheSlowestBeatAndLittleMore) {
+    EXPECT_GE(sound::kMaxTickMs, 60000 / 22 + 1);
+    EXPECT_LE(sound::kMaxTickMs, 3000);
+}
