@@ -22,13 +22,13 @@ std::string WithEndingInAnyCase(const std::string& stem) {
 
 }  // namespace
 
-void PlayWave(platform::Services& sys, const std::vector<std::string>& folders,
+void PlayWave(platform::TickOutput& output, const std::vector<std::string>& folders,
               const std::string& name, const platform::TickTime& when) {
     // The name is taken as typed: no trimming, no folder or extension handling.
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;  // it would name a file of the working folder
         if (const std::string path = WithEndingInAnyCase(folder + name); !path.empty()) {
-            sys.sndPlaySound(path, when);
+            output.sndPlaySound(path, when);
             return;
         }
     }

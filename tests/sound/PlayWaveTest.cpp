@@ -35,7 +35,7 @@ using sound::PlayWave;
 
 // The name is taken by const reference: PlayWave cannot change the caller's text.
 static_assert(std::is_same_v<decltype(&PlayWave),
-                             void (*)(platform::Services&, const std::vector<std::string>&,
+                             void (*)(platform::TickOutput&, const std::vector<std::string>&,
                                       const std::string&, const platform::TickTime&)>);
 
 struct NameCase {
