@@ -24,14 +24,14 @@ static void SwingPass(benchmark::State& state) {
         phase += 0.105;  // one pass at 60 Hz, at 120 beats per minute
         window.ToggleRod();
         const pendulum::Pose pose =
-            pendulum::SwingPose(window, sample,
+            pendulum::SwingPose(window.Pendulum, sample,
                                 {static_cast<double>(window.PicSlider->width()),
                                  static_cast<double>(window.PicSlider->height())});
-        window.TipX = pose.TipX;
-        window.TipY = pose.TipY;
+        window.Pendulum.TipX = pose.TipX;
+        window.Pendulum.TipY = pose.TipY;
         window.RestoreUnderSlider();
-        window.SliderLeft = pose.SliderLeft;
-        window.SliderTop = pose.SliderTop;
+        window.Pendulum.SliderLeft = pose.SliderLeft;
+        window.Pendulum.SliderTop = pose.SliderTop;
         window.SaveUnderSlider();
         window.ToggleRod();
         window.PaintSliderSprite();

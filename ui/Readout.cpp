@@ -21,7 +21,7 @@ void frmMetronom::ShowBpm(double value) {
 
 void frmMetronom::ShowSliderTop() {
     Picture3->Cls();
-    Picture3->Print(QString::fromStdString(common::NumberWithSign(SliderTop)) +
+    Picture3->Print(QString::fromStdString(common::NumberWithSign(Pendulum.SliderTop)) +
                     QStringLiteral(" SliderTop"));
     Picture3->Refresh();
 }

@@ -17,17 +17,17 @@ void frmMetronom::FirstRun() {
     colors.setColor(QPalette::Window, Qt::black);
     setPalette(colors);
     setAutoFillBackground(true);
-    pendulum::LayOut(*this, PicMet->width(), Weight());
-    PicSlider->move(WholePixel(SliderLeft), WholePixel(SliderTop));
+    pendulum::LayOut(Pendulum, PicMet->width(), Weight());
+    PicSlider->move(WholePixel(Pendulum.SliderLeft), WholePixel(Pendulum.SliderTop));
     PicSlider->Refresh();
-    ShowBpm(pendulum::ShownBpm(*this));
+    ShowBpm(pendulum::ShownBpm(Pendulum));
     ShowSliderTop();
     ShowAtRest();
 }
 
 void frmMetronom::GetSldrTop(double BPM) {
-    if (const auto top = pendulum::SliderTopForBpm(BPM)) SliderTop = *top;
-    PicSlider->move(PicSlider->x(), WholePixel(SliderTop));
+    if (const auto top = pendulum::SliderTopForBpm(BPM)) Pendulum.SliderTop = *top;
+    PicSlider->move(PicSlider->x(), WholePixel(Pendulum.SliderTop));
     ApplySliderTop();
 }
 
@@ -37,21 +37,22 @@ void frmMetronom::GetSldrTop(const std::string& BPM) {
         GetSldrTop(*number);
 }
 
-void frmMetronom::ApplySliderTop() { pendulum::ApplySliderTop(*this, Weight()); }
+void frmMetronom::ApplySliderTop() { pendulum::ApplySliderTop(Pendulum, Weight()); }
 
 void frmMetronom::ToggleRod() {
-    PicMet->Changed(platform::XorLine(PicMet->Image(), QPointF(PivotX, PivotY), QPointF(TipX, TipY),
-                                      PicMet->DrawWidth(), RodColor));
+    PicMet->Changed(platform::XorLine(PicMet->Image(), QPointF(Pendulum.PivotX, Pendulum.PivotY),
+                                      QPointF(Pendulum.TipX, Pendulum.TipY), PicMet->DrawWidth(),
+                                      Pendulum.RodColor));
 }
 
 void frmMetronom::ShowAtRest() {
-    IsStopped = kTrue;
-    pendulum::RestPose(*this, Weight());
+    Pendulum.IsStopped = kTrue;
+    pendulum::RestPose(Pendulum, Weight());
     PicMet->Cls();
     PicMet->SetDrawWidth(5);
     ToggleRod();
     PicSlider->show();
-    PicSlider->move(WholePixel(SliderLeft), WholePixel(SliderTop));
+    PicSlider->move(WholePixel(Pendulum.SliderLeft), WholePixel(Pendulum.SliderTop));
     ShowSliderTop();
     PicMet->Refresh();
 }

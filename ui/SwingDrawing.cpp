@@ -12,13 +12,14 @@ using platform::RasterOp;
 
 void frmMetronom::SaveUnderSlider() {
     QImage& back = PicSwingBack->Image();
-    BitBlt(back, 0, 0, back.width(), back.height(), PicMet->Image(), WholePixel(SliderLeft),
-           WholePixel(SliderTop), RasterOp::SRCCOPY);
+    BitBlt(back, 0, 0, back.width(), back.height(), PicMet->Image(),
+           WholePixel(Pendulum.SliderLeft), WholePixel(Pendulum.SliderTop), RasterOp::SRCCOPY);
 }
 
 void frmMetronom::RestoreUnderSlider() {
     const QImage& back = PicSwingBack->Image();
-    const QRect square(WholePixel(SliderLeft), WholePixel(SliderTop), back.width(), back.height());
+    const QRect square(WholePixel(Pendulum.SliderLeft), WholePixel(Pendulum.SliderTop),
+                       back.width(), back.height());
     BitBlt(PicMet->Image(), square.x(), square.y(), square.width(), square.height(), back, 0, 0,
            RasterOp::SRCCOPY);
     PicMet->Changed(square);
@@ -27,7 +28,8 @@ void frmMetronom::RestoreUnderSlider() {
 void frmMetronom::PaintSliderSprite() {
     const QImage& mask = PicSwingMask->Image();
     const QImage& sprite = PicSwingSlider->Image();
-    const QRect square(WholePixel(SliderLeft), WholePixel(SliderTop), mask.width(), mask.height());
+    const QRect square(WholePixel(Pendulum.SliderLeft), WholePixel(Pendulum.SliderTop),
+                       mask.width(), mask.height());
     BitBlt(PicMet->Image(), square.x(), square.y(), mask.width(), mask.height(), mask, 0, 0,
            RasterOp::SRCAND);
     BitBlt(PicMet->Image(), square.x(), square.y(), sprite.width(), sprite.height(), sprite, 0, 0,

@@ -40,8 +40,8 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
         SetStartStopLook(false);
         Image1->setPixmap(PicBlue->pixmap());
         Image2->setPixmap(PicRed->pixmap());
-        LampToggle = kFalse;
-        IsStopped = kTrue;
+        Pendulum.LampToggle = kFalse;
+        Pendulum.IsStopped = kTrue;
         restartSwing_ = false;
         sys_.StopTicks();
         ShowAtRest();
@@ -67,9 +67,9 @@ void frmMetronom::SwingLoop() {
             now.output = pendulum::OutputCount{count->stream, count->frame, count->framesPerMs};
         return now;
     };
-    IsStopped = kFalse;
-    Phase = 0;
-    pendulum::Swing swing(*this, Weight());
+    Pendulum.IsStopped = kFalse;
+    Pendulum.Phase = 0;
+    pendulum::Swing swing(Pendulum, Weight());
     double MeasuredBpm = 0;
     DrawSwingStart();
     PicMet->SetDrawnPerPass(true);
@@ -77,13 +77,13 @@ void frmMetronom::SwingLoop() {
     while (true) {
         ToggleRod();
         const pendulum::Swing::Pass pass = swing.Next(reading(), sys_.TickLeadMs());
-        Phase = pass.Phase;
+        Pendulum.Phase = pass.Phase;
         if (pass.tick) PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame});
         if (pass.BeatInterval) {
-            const bool leftRed = !LampToggle;
+            const bool leftRed = !Pendulum.LampToggle;
             Image1->setPixmap(leftRed ? PicRed->pixmap() : PicBlue->pixmap());
             Image2->setPixmap(leftRed ? PicBlue->pixmap() : PicRed->pixmap());
-            LampToggle = leftRed ? kTrue : kFalse;
+            Pendulum.LampToggle = leftRed ? kTrue : kFalse;
             // A zero interval would divide by zero: the last tempo stays.
             if (*pass.BeatInterval != 0) MeasuredBpm = 60000 / *pass.BeatInterval;
             PrintBpm(MeasuredBpm);
@@ -91,11 +91,11 @@ void frmMetronom::SwingLoop() {
             PrintBpm(MeasuredBpm);
         }
 
-        TipX = pass.pose.TipX;
-        TipY = pass.pose.TipY;
+        Pendulum.TipX = pass.pose.TipX;
+        Pendulum.TipY = pass.pose.TipY;
         RestoreUnderSlider();
-        SliderLeft = pass.pose.SliderLeft;
-        SliderTop = pass.pose.SliderTop;
+        Pendulum.SliderLeft = pass.pose.SliderLeft;
+        Pendulum.SliderTop = pass.pose.SliderTop;
         SaveUnderSlider();
         ToggleRod();
         PaintSliderSprite();
@@ -103,7 +103,7 @@ void frmMetronom::SwingLoop() {
         PicMet->ShowChanged();
 
         sys_.DoEvents();
-        if (IsStopped) break;
+        if (Pendulum.IsStopped) break;
 
         // A crossing pass does not wait.
         if (!pass.crossing) {

@@ -53,14 +53,14 @@ void frmMetronom::Tap_MouseDown(int Button, int /*Shift*/, int /*x*/, int /*y*/)
     Label1->show();
     Label2->show();
     Label3->show();
-    if (!TapArmed) {
-        LastTapTick = static_cast<std::int32_t>(sys_.GetTickCount());
-        TapArmed = kTrue;
+    if (!Pendulum.TapArmed) {
+        Pendulum.LastTapTick = static_cast<std::int32_t>(sys_.GetTickCount());
+        Pendulum.TapArmed = kTrue;
         return;
     }
     const char separator = platform::DecimalSeparator();
     const auto interval =
-        tap::Elapsed(sys_.GetTickCount(), static_cast<std::uint32_t>(LastTapTick));
+        tap::Elapsed(sys_.GetTickCount(), static_cast<std::uint32_t>(Pendulum.LastTapTick));
     if (const auto tempo = tap::TempoToRecord(interval))
         List1->addItem(QString::fromStdString(common::NumberText(*tempo, separator)));
 
@@ -72,7 +72,7 @@ void frmMetronom::Tap_MouseDown(int Button, int /*Shift*/, int /*x*/, int /*y*/)
         ShowTrend(*List1, *Label2, *Label3, separator);
         Label1->setText(List1->item(List1->count() - 1)->text());
     }
-    LastTapTick = static_cast<std::int32_t>(sys_.GetTickCount());
+    Pendulum.LastTapTick = static_cast<std::int32_t>(sys_.GetTickCount());
     if (recorded) {
         TakeMean(*List1, *Text2, separator);
         if (const auto mean = common::ReadNumber(Text2->text().toStdString(), separator)) {
@@ -90,10 +90,10 @@ void frmMetronom::Tap_MouseUp(int /*Button*/, int /*Shift*/, int /*x*/, int /*y*
 }
 
 void frmMetronom::ResetTapSeries() {
-    LastTapTick = 0;
+    Pendulum.LastTapTick = 0;
     List1->clear();
     Text2->setText(QStringLiteral("0"));
-    TapArmed = kFalse;
+    Pendulum.TapArmed = kFalse;
     Label1->hide();
     Label2->hide();
     Label3->hide();

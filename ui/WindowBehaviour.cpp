@@ -32,7 +32,7 @@ void frmMetronom::Check2_Click() { SetTopmost(this, Check2->isChecked(), sys_); 
 
 void frmMetronom::closeEvent(QCloseEvent* event) {
     event->accept();
-    IsStopped = kTrue;
+    Pendulum.IsStopped = kTrue;
     // Ends here, also from inside a running beat loop: no handler and no tick comes after this.
     sys_.EndProgram();
 }
@@ -43,8 +43,8 @@ void frmMetronom::resizeEvent(QResizeEvent*) {
 }
 
 void frmMetronom::PicMet_MouseDown(int, int, int x, int y) {
-    WindowGrabY = y;
-    WindowGrabX = x;
+    Pendulum.WindowGrabY = y;
+    Pendulum.WindowGrabX = x;
     // Wayland lets no program place its own window: the compositor moves it instead.
     platform::MoveByCompositor(this);
 }
@@ -54,7 +54,7 @@ void frmMetronom::PicMet_MouseMove(int Button, int, int, int) {
     // Goes by where the pointer is now, not by the event's x and y: in a fast drag the events
     // come faster than the window manager moves the window, so each is taken where the window
     // was, not where it was last asked to go, and adding its motion to pos() would overshoot.
-    const QPoint grabbed =
-        geometry().topLeft() + QPoint(static_cast<int>(WindowGrabX), static_cast<int>(WindowGrabY));
+    const QPoint grabbed = geometry().topLeft() + QPoint(static_cast<int>(Pendulum.WindowGrabX),
+                                                         static_cast<int>(Pendulum.WindowGrabY));
     move(pos() + QCursor::pos() - grabbed);
 }

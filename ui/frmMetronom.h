@@ -20,8 +20,9 @@ class PictureBox;
 class PushCheck;
 
 // The metronome's only window. It owns the pendulum state and every control, and wires their
-// events to the arithmetic of pendulum/ and tap/; its handlers are in one file per subsystem.
-class frmMetronom : public QWidget, public pendulum::PendulumState {
+// events to the arithmetic of pendulum/ and tap/, which takes the state; its handlers are in
+// one file per subsystem.
+class frmMetronom : public QWidget {
     Q_OBJECT
 
   public:
@@ -62,6 +63,9 @@ class frmMetronom : public QWidget, public pendulum::PendulumState {
     void Check2_Click();
     void PicMet_MouseDown(int Button, int Shift, int x, int y);
     void PicMet_MouseMove(int Button, int Shift, int x, int y);
+
+    // The rod, the weight, the tempo and the tap series.
+    pendulum::PendulumState Pendulum;
 
     // Controls, by their names. Working controls lie right of the client area, never seen.
     PictureBox* PicMet;

@@ -75,7 +75,7 @@ TEST_P(TapSeries, ShowsEachTapAsTabled) {
         EXPECT_EQ(window->Label3->isVisible(), shown.contains('>'));
         EXPECT_EQ(window->Label1->text(), Local(step.label1));
         EXPECT_TRUE(ReadoutShows(QString::fromLatin1(step.readout)));
-        EXPECT_EQ(window->SliderTop, step.top);
+        EXPECT_EQ(window->Pendulum.SliderTop, step.top);
         EXPECT_EQ(window->PicSlider->y(), step.top);
         EXPECT_EQ(Recorded(), Local(step.recorded).split(' ', Qt::SkipEmptyParts));
         EXPECT_EQ(window->Text2->text(), "0");
@@ -155,7 +155,7 @@ TEST_F(TapInGerman, WritesAndReadsTheTempoWithADecimalComma) {
     // The mean 118,833333333333 was read back from its text: otherwise the read-out would
     // still show 120.
     EXPECT_TRUE(ReadoutShows("119"));
-    EXPECT_EQ(window->SliderTop, 130);
+    EXPECT_EQ(window->Pendulum.SliderTop, 130);
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ TEST_F(RestPose, StartsAt120WithTheWeightOnTheRod) {
     EXPECT_EQ(window->PicSlider->pos(), QPoint(138, 131));
     EXPECT_TRUE(window->PicSlider->isVisibleTo(window.get()));
     EXPECT_TRUE(ReadoutShows("120"));
-    EXPECT_EQ(window->SliderTop, 131);
-    EXPECT_EQ(window->SliderRadius, 203);
-    EXPECT_DOUBLE_EQ(window->PhaseRate, 131.0 / 750000);
-    EXPECT_NEAR(window->TipSwing, 143.1816, 1e-4);
-    EXPECT_NEAR(window->SliderSwing, 88.0784, 1e-4);
-    EXPECT_EQ(window->IsStopped, kTrue);
-    EXPECT_EQ(window->LampToggle, kFalse);
+    EXPECT_EQ(window->Pendulum.SliderTop, 131);
+    EXPECT_EQ(window->Pendulum.SliderRadius, 203);
+    EXPECT_DOUBLE_EQ(window->Pendulum.PhaseRate, 131.0 / 750000);
+    EXPECT_NEAR(window->Pendulum.TipSwing, 143.1816, 1e-4);
+    EXPECT_NEAR(window->Pendulum.SliderSwing, 88.0784, 1e-4);
+    EXPECT_EQ(window->Pendulum.IsStopped, kTrue);
+    EXPECT_EQ(window->Pendulum.LampToggle, kFalse);
 
     PictureBox expected(nullptr, window->Picture3->geometry(),
                         QApplication::palette().color(QPalette::Window), true);
@@ -90,18 +90,18 @@ TEST_F(RestPose, GetSldrTopMovesTheWeightForWholeTempos) {
     } rows[] = {{120, 131}, {22, 24}, {275, 300}, {21, 300}, {276, 300}, {120.5, 300}, {85, 93}};
     for (const auto& row : rows) {
         window->GetSldrTop(row.bpm);
-        EXPECT_EQ(window->SliderTop, row.top) << row.bpm;
+        EXPECT_EQ(window->Pendulum.SliderTop, row.top) << row.bpm;
         EXPECT_EQ(window->PicSlider->y(), row.top) << row.bpm;
-        EXPECT_EQ(window->SliderRadius, 350 - (row.top + 16));
-        EXPECT_DOUBLE_EQ(window->PhaseRate, row.top / 750000);
+        EXPECT_EQ(window->Pendulum.SliderRadius, 350 - (row.top + 16));
+        EXPECT_DOUBLE_EQ(window->Pendulum.PhaseRate, row.top / 750000);
     }
 }
 
 TEST_F(RestPose, GetSldrTopReadsTextAsItsNumber) {
     window->GetSldrTop(std::string("085"));
-    EXPECT_EQ(window->SliderTop, 93);
+    EXPECT_EQ(window->Pendulum.SliderTop, 93);
     window->GetSldrTop(std::string("no number"));
-    EXPECT_EQ(window->SliderTop, 93);
+    EXPECT_EQ(window->Pendulum.SliderTop, 93);
     EXPECT_EQ(window->PicSlider->y(), 93);
 }
 
@@ -121,8 +121,8 @@ TEST_F(RestPose, TheRodIsAnXorLineThatASecondDrawingErases) {
     window->ToggleRod();
     EXPECT_EQ(window->PicMet->Image(), bare);
     window->ToggleRod();
-    window->TipX = 40.3;
-    window->TipY = 77.7;
+    window->Pendulum.TipX = 40.3;
+    window->Pendulum.TipY = 77.7;
     const QImage upright = window->PicMet->Image();
     window->ToggleRod();
     EXPECT_NE(window->PicMet->Image(), upright);

@@ -29,13 +29,13 @@ class SliderDrag : public WindowFixture {
 
     // The weight, the slider-top read-out and the swing values all stand for slider top `top`.
     void ExpectWeightAt(double top) {
-        EXPECT_EQ(window->SliderTop, top);
+        EXPECT_EQ(window->Pendulum.SliderTop, top);
         EXPECT_EQ(window->PicSlider->pos(), QPoint(138, static_cast<int>(top)));
-        EXPECT_EQ(window->SliderRadius, 350 - (top + 16));
-        EXPECT_DOUBLE_EQ(window->PhaseRate, top / 750000);
+        EXPECT_EQ(window->Pendulum.SliderRadius, 350 - (top + 16));
+        EXPECT_DOUBLE_EQ(window->Pendulum.PhaseRate, top / 750000);
         // As the window's own read-out draws that top.
         frmMetronom reference(sys);
-        reference.SliderTop = top;
+        reference.Pendulum.SliderTop = top;
         reference.ShowSliderTop();
         EXPECT_EQ(window->Picture3->Image(), reference.Picture3->Image());
     }
@@ -60,7 +60,7 @@ TEST_P(DragTable, MovesTheWeightAndTheTempoAsTabled) {
     Release(L);
     ExpectWeightAt(drag.top);
     EXPECT_TRUE(ReadoutShows(QString::fromLatin1(drag.readout)));
-    EXPECT_EQ(window->SliderGrabY, drag.grabY);
+    EXPECT_EQ(window->Pendulum.SliderGrabY, drag.grabY);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +96,7 @@ TEST_F(SliderDrag, KeepsTheTopWholeOnAScaledScreen) {
         QApplication::sendEvent(window->PicSlider, &event);
     };
     send(QEvent::MouseButtonPress, L, QPointF(16, 10.4));
-    EXPECT_EQ(window->SliderGrabY, 10);
+    EXPECT_EQ(window->Pendulum.SliderGrabY, 10);
     send(QEvent::MouseMove, L, QPointF(16, 11.8));
     send(QEvent::MouseButtonRelease, Qt::NoButton, QPointF(16, 10.8));
     ExpectWeightAt(132);
@@ -104,11 +104,11 @@ TEST_F(SliderDrag, KeepsTheTopWholeOnAScaledScreen) {
 
 TEST_F(SliderDrag, OtherButtonsRecordTheGripButDoNotDrag) {
     Press(Qt::RightButton, 5);
-    EXPECT_EQ(window->SliderGrabY, 5);
+    EXPECT_EQ(window->Pendulum.SliderGrabY, 5);
     MoveTo(150);
     Release(Qt::RightButton);
     Press(Qt::MiddleButton, 7);
-    EXPECT_EQ(window->SliderGrabY, 7);
+    EXPECT_EQ(window->Pendulum.SliderGrabY, 7);
     MoveTo(150);
     Release(Qt::MiddleButton);
     // The left button together with another one does not drag either.
@@ -135,7 +135,7 @@ TEST_F(SliderDrag, DoesNothingWhileThePendulumSwings) {
     QTest::mouseClick(window->Check1, L);  // START
     sys.onPump = nullptr;
     EXPECT_TRUE(hidden);
-    EXPECT_EQ(window->SliderGrabY, 0);
+    EXPECT_EQ(window->Pendulum.SliderGrabY, 0);
     ExpectWeightAt(131);
 }
 
@@ -145,8 +145,8 @@ TEST(SliderDragBeforeStartUp, DoesNothingUntilThePendulumHasBeenLaidOut) {
     QTest::mousePress(window.PicSlider, L, {}, QPoint(16, 10));
     QTest::mouseMove(window.PicSlider, QPoint(16, 20));
     QTest::mouseRelease(window.PicSlider, L, {}, QPoint(16, 20));
-    EXPECT_EQ(window.SliderGrabY, 0);
-    EXPECT_EQ(window.SliderTop, 0);
+    EXPECT_EQ(window.Pendulum.SliderGrabY, 0);
+    EXPECT_EQ(window.Pendulum.SliderTop, 0);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class SoundNameTest : public WindowFixture {
     std::string FirstTick() {
         sys.pumps = 0;
         sys.onPump = [this] {
-            if ((!sys.played.empty() || sys.pumps > 1000) && window->IsStopped == kFalse)
+            if ((!sys.played.empty() || sys.pumps > 1000) && window->Pendulum.IsStopped == kFalse)
                 QTest::mouseClick(window->Check1, Qt::LeftButton);
         };
         QTest::mouseClick(window->Check1, Qt::LeftButton);

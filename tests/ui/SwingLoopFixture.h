@@ -21,7 +21,7 @@ class SwingLoop : public WindowFixture {
             deepestPump = std::max(deepestPump, pumpDepth);
             script();
             --pumpDepth;
-            if (sys.pumps > 100000 && window->IsStopped == kFalse) {
+            if (sys.pumps > 100000 && window->Pendulum.IsStopped == kFalse) {
                 ADD_FAILURE() << "the loop did not stop";
                 Stop();
             }

@@ -144,14 +144,14 @@ TEST_F(SwingLoop, StartAndStopChangeTheButtons) {
     Run([&] {
         runningLook = window->Check1->text() == "STOP" && !window->Tap->isEnabled() &&
                       window->Check1->palette().color(QPalette::Button) == QColor(Qt::red) &&
-                      window->PicSlider->isHidden() && window->IsStopped == kFalse;
+                      window->PicSlider->isHidden() && window->Pendulum.IsStopped == kFalse;
         Stop();
     });
     EXPECT_TRUE(runningLook);
     EXPECT_EQ(window->Check1->text(), "START");
     EXPECT_TRUE(window->Tap->isEnabled());
     EXPECT_FALSE(window->Check1->Value());
-    EXPECT_EQ(window->IsStopped, kTrue);
+    EXPECT_EQ(window->Pendulum.IsStopped, kTrue);
 }
 
 TEST_F(SwingLoop, RightButtonReleaseStartsAndStopsToo) {
@@ -172,7 +172,7 @@ TEST_P(SwingLoopStop, LeavesTheRestPosePixelForPixel) {
     EXPECT_EQ(window->PicMet->Image(), rest);
     EXPECT_EQ(window->PicSlider->pos(), QPoint(138, 131));
     EXPECT_TRUE(window->PicSlider->isVisibleTo(window.get()));
-    EXPECT_EQ(window->SliderTop, 131);
+    EXPECT_EQ(window->Pendulum.SliderTop, 131);
 }
 
 INSTANTIATE_TEST_SUITE_P(AnyPhase, SwingLoopStop,
@@ -185,10 +185,11 @@ TEST_F(SwingLoop, OutsideTheRodAndTheWeightTheFaceStaysBare) {
     Run([&] {
         if (sys.pumps % 13 != 0) return;
         QImage picture = window->PicMet->Image();
-        platform::XorLine(picture, QPointF(window->PivotX, window->PivotY),
-                          QPointF(window->TipX, window->TipY), 5, window->RodColor);
-        const QRect sprite(common::WholePixel(window->SliderLeft),
-                           common::WholePixel(window->SliderTop), 32, 32);
+        platform::XorLine(picture, QPointF(window->Pendulum.PivotX, window->Pendulum.PivotY),
+                          QPointF(window->Pendulum.TipX, window->Pendulum.TipY), 5,
+                          window->Pendulum.RodColor);
+        const QRect sprite(common::WholePixel(window->Pendulum.SliderLeft),
+                           common::WholePixel(window->Pendulum.SliderTop), 32, 32);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 if (!sprite.contains(x, y) && picture.pixel(x, y) != bare.pixel(x, y)) {
@@ -327,7 +328,7 @@ TEST_F(SwingLoop, StopAndStartInOnePumpBeginAFreshRunOfTheSameLoop) {
         ++freshPumps;
         if (freshPumps == 1)
             freshLook = window->Check1->text() == "STOP" && !window->Tap->isEnabled() &&
-                        window->PicSlider->isHidden() && window->IsStopped == kFalse &&
+                        window->PicSlider->isHidden() && window->Pendulum.IsStopped == kFalse &&
                         window->Text2->text() == "0" && !LeftLampRed();
         if (freshPumps == 2) zeroShown = ReadoutShows("000");
         if (sys.Heard().size() == 2) {
@@ -403,7 +404,7 @@ TEST_F(SwingLoop, ClosingWhileRunningEndsAtOnce) {
         }
     });
     EXPECT_TRUE(sys.ended);
-    EXPECT_EQ(window->IsStopped, kTrue);
+    EXPECT_EQ(window->Pendulum.IsStopped, kTrue);
     // The loop ends in the pump that closed the window: no further pass, no further tick.
     EXPECT_EQ(sys.pumps, pumpsAtClose);
     EXPECT_EQ(sys.played.size(), ticksAtClose);

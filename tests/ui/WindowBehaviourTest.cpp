@@ -99,8 +99,8 @@ TEST_P(FaceDrags, MoveTheWindowWithThePointerUntilReleased) {
     QPoint pointer = window->PicMet->mapToGlobal(drag.grab);
     QCursor::setPos(pointer);
     QTest::mousePress(window->PicMet, drag.button, {}, drag.grab);
-    EXPECT_EQ(window->WindowGrabX, drag.grab.x());
-    EXPECT_EQ(window->WindowGrabY, drag.grab.y());
+    EXPECT_EQ(window->Pendulum.WindowGrabX, drag.grab.x());
+    EXPECT_EQ(window->Pendulum.WindowGrabY, drag.grab.y());
     // Each move reaches the face where the window is at that moment.
     const auto pointerBy = [&](QPoint motion) {
         pointer += motion;
