@@ -4,9 +4,7 @@
 
 #include <sched.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <string>
 
 #include "platform/MonotonicClock.h"
 #include "platform/ServerLatency.h"
@@ -23,14 +21,16 @@ int LatencyFrames() {
     return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
 }
 
-// The server asks for a quarter of its latency at a time; each buffer is one request.
-AudioFormat Planned(int latencyFrames) {
+// Each callback fills what the server asks for: the block its output took, or, while a recorder
+// of the output asks for less, the request. The frames reach the output one request before the
+// end of the queue they join (measured through a null sink and its recorded monitor).
+AudioFormat Planned(const StreamBuffers& buffers) {
     AudioFormat format;
     format.framesPerSecond = kFramesPerSecond;
     format.frameBytes = kFrameBytes;
     format.sampleFormat = kS16;
-    format.bufferFrames = std::max(latencyFrames / 4, 16);
-    format.soundDelayMs = 1000.0 * (latencyFrames - format.bufferFrames) / kFramesPerSecond;
+    format.bufferFrames = buffers.blockFrames;
+    format.soundDelayMs = 1000.0 * (buffers.queueFrames - buffers.requestFrames) / kFramesPerSecond;
     return format;
 }
 
@@ -56,7 +56,9 @@ bool Good(pa_stream_state_t state) {
 
 PulseAudioOutput::~PulseAudioOutput() { Close(); }
 
-AudioFormat PulseAudioOutput::Expected() { return Planned(LatencyFrames()); }
+AudioFormat PulseAudioOutput::Expected() {
+    return Planned(ExpectedBuffers(LatencyFrames(), kFramesPerSecond));
+}
 
 // The client library's thread: the audio thread.
 void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
@@ -67,16 +69,18 @@ void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* se
         output->realtimeAsked_ = true;
         RaiseToRealtime();
     }
-    const auto chunk = static_cast<std::size_t>(output->format_.bufferFrames) * kFrameBytes;
-    while (bytes >= chunk) {
+    // All that is asked for in one buffer, so each fill keeps the same place in the queue.
+    constexpr auto frame = static_cast<std::size_t>(kFrameBytes);
+    while (bytes >= frame) {
         void* data = nullptr;
-        std::size_t size = chunk;
-        if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr || size < chunk)
+        std::size_t size = bytes - bytes % frame;
+        if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr || size < frame)
             return;
+        size -= size % frame;
         output->fill_(output->fillContext_, static_cast<std::uint8_t*>(data),
-                      output->format_.bufferFrames, MonotonicMs());
-        pa_stream_write(stream, data, chunk, nullptr, 0, PA_SEEK_RELATIVE);
-        bytes -= chunk;
+                      static_cast<int>(size / frame), MonotonicMs());
+        pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE);
+        bytes -= size;
     }
 }
 
@@ -119,7 +123,8 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
         ok = pa_context_get_state(context_) == PA_CONTEXT_READY;
     }
     const int latencyFrames = LatencyFrames();
-    format_ = Planned(latencyFrames);
+    const StreamBuffers expected = ExpectedBuffers(latencyFrames, kFramesPerSecond);
+    format_ = Planned(expected);
     if (ok) {
         const pa_sample_spec spec{PA_SAMPLE_S16NE, kFramesPerSecond, 2};
         stream_ = pa_stream_new(context_, "ticks", &spec, nullptr);
@@ -128,10 +133,11 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     if (ok) {
         pa_stream_set_state_callback(stream_, &Signal<pa_stream>, loop_);
         pa_stream_set_write_callback(stream_, &PulseAudioOutput::OnWritable, this);
+        // What the client library asks for when PULSE_LATENCY_MSEC is set, as it is.
         const auto latencyBytes = static_cast<std::uint32_t>(latencyFrames * kFrameBytes);
         const pa_buffer_attr attr{static_cast<std::uint32_t>(-1), latencyBytes,
                                   static_cast<std::uint32_t>(-1),
-                                  static_cast<std::uint32_t>(format_.bufferFrames * kFrameBytes),
+                                  static_cast<std::uint32_t>(expected.requestFrames * kFrameBytes),
                                   static_cast<std::uint32_t>(-1)};
         ok = pa_stream_connect_playback(
                  stream_, nullptr, &attr,
@@ -144,13 +150,10 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     }
     if (ok) {
         // The latency the server granted, not the one asked for.
-        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_)) {
-            const int grantedFrames = static_cast<int>(granted->tlength / kFrameBytes);
-            const int requestFrames = static_cast<int>(granted->minreq / kFrameBytes);
-            format_.bufferFrames = std::max(std::min(requestFrames, grantedFrames), 16);
-            format_.soundDelayMs =
-                1000.0 * (grantedFrames - format_.bufferFrames) / kFramesPerSecond;
-        }
+        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_))
+            format_ = Planned(GrantedBuffers(latencyFrames,
+                                             static_cast<int>(granted->tlength / kFrameBytes),
+                                             static_cast<int>(granted->minreq / kFrameBytes)));
     }
     pa_threaded_mainloop_unlock(loop_);
     if (!ok) {
