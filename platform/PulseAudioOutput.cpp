@@ -21,8 +21,8 @@ int LatencyFrames() {
     return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
 }
 
-// Each callback fills what the server asks for: the block its output took, or, while a recorder
-// of the output asks for less, the request. The frames reach the output one request before the
+// The server asks for a block at a time, or, while a recorder of its output asks for less, a
+// request: a tick is in hand a block ahead. The frames reach the output one request before the
 // end of the queue they join (measured through a null sink and its recorded monitor).
 AudioFormat Planned(const StreamBuffers& buffers) {
     AudioFormat format;
@@ -69,18 +69,19 @@ void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* se
         output->realtimeAsked_ = true;
         RaiseToRealtime();
     }
-    // All that is asked for in one buffer, so each fill keeps the same place in the queue.
-    constexpr auto frame = static_cast<std::size_t>(kFrameBytes);
-    while (bytes >= frame) {
+    // One request at a time, each in a buffer and a block of the server's of its own: buffers of
+    // other sizes split the output's blocks at odd frames, and a null sink, which counts its time
+    // in whole microseconds, then plays some 30 ppm fast.
+    const auto chunk = static_cast<std::size_t>(output->requestFrames_) * kFrameBytes;
+    while (bytes >= chunk) {
         void* data = nullptr;
-        std::size_t size = bytes - bytes % frame;
-        if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr || size < frame)
+        std::size_t size = chunk;
+        if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr || size < chunk)
             return;
-        size -= size % frame;
         output->fill_(output->fillContext_, static_cast<std::uint8_t*>(data),
-                      static_cast<int>(size / frame), MonotonicMs());
-        pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE);
-        bytes -= size;
+                      output->requestFrames_, MonotonicMs());
+        pa_stream_write(stream, data, chunk, nullptr, 0, PA_SEEK_RELATIVE);
+        bytes -= chunk;
     }
 }
 
@@ -125,6 +126,7 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     const int latencyFrames = LatencyFrames();
     const StreamBuffers expected = ExpectedBuffers(latencyFrames, kFramesPerSecond);
     format_ = Planned(expected);
+    requestFrames_ = expected.requestFrames;
     if (ok) {
         const pa_sample_spec spec{PA_SAMPLE_S16NE, kFramesPerSecond, 2};
         stream_ = pa_stream_new(context_, "ticks", &spec, nullptr);
@@ -150,10 +152,13 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     }
     if (ok) {
         // The latency the server granted, not the one asked for.
-        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_))
-            format_ = Planned(GrantedBuffers(latencyFrames,
-                                             static_cast<int>(granted->tlength / kFrameBytes),
-                                             static_cast<int>(granted->minreq / kFrameBytes)));
+        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_)) {
+            const StreamBuffers got =
+                GrantedBuffers(latencyFrames, static_cast<int>(granted->tlength / kFrameBytes),
+                               static_cast<int>(granted->minreq / kFrameBytes));
+            format_ = Planned(got);
+            requestFrames_ = got.requestFrames;
+        }
     }
     pa_threaded_mainloop_unlock(loop_);
     if (!ok) {
