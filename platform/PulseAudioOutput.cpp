@@ -4,9 +4,7 @@
 
 #include <sched.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <string>
 
 #include "platform/MonotonicClock.h"
 #include "platform/ServerLatency.h"
@@ -23,14 +21,16 @@ int LatencyFrames() {
     return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
 }
 
-// The server asks for a quarter of its latency at a time; each buffer is one request.
-AudioFormat Planned(int latencyFrames) {
+// The server asks for a block at a time, or, while a recorder of its output asks for less, a
+// request: a tick is in hand a block ahead. The frames reach the output one request before the
+// end of the queue they join (measured through a null sink and its recorded monitor).
+AudioFormat Planned(const StreamBuffers& buffers) {
     AudioFormat format;
     format.framesPerSecond = kFramesPerSecond;
     format.frameBytes = kFrameBytes;
     format.sampleFormat = kS16;
-    format.bufferFrames = std::max(latencyFrames / 4, 16);
-    format.soundDelayMs = 1000.0 * (latencyFrames - format.bufferFrames) / kFramesPerSecond;
+    format.bufferFrames = buffers.blockFrames;
+    format.soundDelayMs = 1000.0 * (buffers.queueFrames - buffers.requestFrames) / kFramesPerSecond;
     return format;
 }
 
@@ -56,7 +56,9 @@ bool Good(pa_stream_state_t state) {
 
 PulseAudioOutput::~PulseAudioOutput() { Close(); }
 
-AudioFormat PulseAudioOutput::Expected() { return Planned(LatencyFrames()); }
+AudioFormat PulseAudioOutput::Expected() {
+    return Planned(ExpectedBuffers(LatencyFrames(), kFramesPerSecond));
+}
 
 // The client library's thread: the audio thread.
 void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
@@ -67,14 +69,17 @@ void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* se
         output->realtimeAsked_ = true;
         RaiseToRealtime();
     }
-    const auto chunk = static_cast<std::size_t>(output->format_.bufferFrames) * kFrameBytes;
+    // One request at a time, each in a buffer and a block of the server's of its own: buffers of
+    // other sizes split the output's blocks at odd frames, and a null sink, which counts its time
+    // in whole microseconds, then plays some 30 ppm fast.
+    const auto chunk = static_cast<std::size_t>(output->requestFrames_) * kFrameBytes;
     while (bytes >= chunk) {
         void* data = nullptr;
         std::size_t size = chunk;
         if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr || size < chunk)
             return;
         output->fill_(output->fillContext_, static_cast<std::uint8_t*>(data),
-                      output->format_.bufferFrames, MonotonicMs());
+                      output->requestFrames_, MonotonicMs());
         pa_stream_write(stream, data, chunk, nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= chunk;
     }
@@ -119,7 +124,9 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
         ok = pa_context_get_state(context_) == PA_CONTEXT_READY;
     }
     const int latencyFrames = LatencyFrames();
-    format_ = Planned(latencyFrames);
+    const StreamBuffers expected = ExpectedBuffers(latencyFrames, kFramesPerSecond);
+    format_ = Planned(expected);
+    requestFrames_ = expected.requestFrames;
     if (ok) {
         const pa_sample_spec spec{PA_SAMPLE_S16NE, kFramesPerSecond, 2};
         stream_ = pa_stream_new(context_, "ticks", &spec, nullptr);
@@ -128,10 +135,11 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     if (ok) {
         pa_stream_set_state_callback(stream_, &Signal<pa_stream>, loop_);
         pa_stream_set_write_callback(stream_, &PulseAudioOutput::OnWritable, this);
+        // What the client library asks for when PULSE_LATENCY_MSEC is set, as it is.
         const auto latencyBytes = static_cast<std::uint32_t>(latencyFrames * kFrameBytes);
         const pa_buffer_attr attr{static_cast<std::uint32_t>(-1), latencyBytes,
                                   static_cast<std::uint32_t>(-1),
-                                  static_cast<std::uint32_t>(format_.bufferFrames * kFrameBytes),
+                                  static_cast<std::uint32_t>(expected.requestFrames * kFrameBytes),
                                   static_cast<std::uint32_t>(-1)};
         ok = pa_stream_connect_playback(
                  stream_, nullptr, &attr,
@@ -145,11 +153,11 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     if (ok) {
         // The latency the server granted, not the one asked for.
         if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_)) {
-            const int grantedFrames = static_cast<int>(granted->tlength / kFrameBytes);
-            const int requestFrames = static_cast<int>(granted->minreq / kFrameBytes);
-            format_.bufferFrames = std::max(std::min(requestFrames, grantedFrames), 16);
-            format_.soundDelayMs =
-                1000.0 * (grantedFrames - format_.bufferFrames) / kFramesPerSecond;
+            const StreamBuffers got =
+                GrantedBuffers(latencyFrames, static_cast<int>(granted->tlength / kFrameBytes),
+                               static_cast<int>(granted->minreq / kFrameBytes));
+            format_ = Planned(got);
+            requestFrames_ = got.requestFrames;
         }
     }
     pa_threaded_mainloop_unlock(loop_);

@@ -35,6 +35,7 @@ class PulseAudioOutput final : public AudioOutput {
     bool running_ = false;
     bool realtimeAsked_ = false;
     AudioFormat format_;
+    int requestFrames_ = 16;  // the frames of each buffer
 };
 
 }  // namespace platform

@@ -7,14 +7,17 @@
 namespace platform {
 
 namespace {
-// At this size the server wakes for our stream a few dozen times a second.
-constexpr int kOwnMs = 80;
+// The server's output then takes 60 ms of the stream at a time: it wakes for it about 17 times
+// a second (at 80 ms, 50 times, and its CPU was twice gtick's).
+constexpr int kOwnMs = 160;
 // Measured through a PulseAudio null sink: below 40 ms the ticks wander by milliseconds and the
 // server's CPU grows with the rate of its requests (at 1 ms it takes most of a core); above
 // 200 ms the stream's latency is no longer the one granted (at 250 ms ticks came 5.6 ms early),
 // and a tick would wait as long as the latency before the first one sounds.
 constexpr int kLeastMs = 40;
 constexpr int kMostMs = 200;
+// The server's request when the client leaves it: a quarter of the latency, at most 20 ms.
+constexpr int kMostDefaultRequestMs = 20;
 }  // namespace
 
 ServerLatency ChooseServerLatency(const char* setting) {
@@ -25,6 +28,19 @@ ServerLatency ChooseServerLatency(const char* setting) {
     if (end == setting || *end != '\0' || errno == ERANGE || ms <= 0) return {kOwnMs, true};
     const long kept = std::clamp<long>(ms, kLeastMs, kMostMs);
     return {static_cast<int>(kept), kept != ms};
+}
+
+StreamBuffers ExpectedBuffers(int latencyFrames, int framesPerSecond) {
+    const int request = std::min(latencyFrames / 4, framesPerSecond / 1000 * kMostDefaultRequestMs);
+    // Half of what two requests leave goes to the output, the rest to the queue.
+    const int block = std::max(latencyFrames - 2 * request, 0) / 2;
+    return {latencyFrames - block, request, block};
+}
+
+StreamBuffers GrantedBuffers(int latencyFrames, int queueFrames, int requestFrames) {
+    const int request = std::max(requestFrames, 1);
+    const int queue = std::max(queueFrames, request);
+    return {queue, request, std::clamp(latencyFrames - queue, request, queue)};
 }
 
 }  // namespace platform

@@ -15,4 +15,19 @@ struct ServerLatency {
 };
 ServerLatency ChooseServerLatency(const char* setting);
 
+// How the server buffers a stream that asks for a latency of `latencyFrames` the way the client
+// library asks when PULSE_LATENCY_MSEC is set (the latency adjusted, the request left to the
+// server): it queues `queueFrames` of the stream (tlength), asks for more once `requestFrames`
+// are missing (minreq), and its output takes `blockFrames` at a time (its own latency, the rest
+// of the total), which the stream refills at once.
+struct StreamBuffers {
+    int queueFrames;
+    int requestFrames;
+    int blockFrames;
+};
+// What a PulseAudio server grants.
+StreamBuffers ExpectedBuffers(int latencyFrames, int framesPerSecond);
+// From what the server did grant: the output took what the queue was not given.
+StreamBuffers GrantedBuffers(int latencyFrames, int queueFrames, int requestFrames);
+
 }  // namespace platform

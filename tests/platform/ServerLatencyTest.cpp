@@ -21,11 +21,56 @@ TEST_P(ServerLatencyChoice, KeepsTheRequestWithinWhatWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ServerLatencyChoice,
-    ::testing::Values(
-        LatencyCase{nullptr, 80, false}, LatencyCase{"80", 80, false}, LatencyCase{"40", 40, false},
-        LatencyCase{"200", 200, false}, LatencyCase{"abc", 80, true}, LatencyCase{"", 80, true},
-        LatencyCase{"0", 80, true}, LatencyCase{"-5", 80, true}, LatencyCase{"12x", 80, true},
-        LatencyCase{"1", 40, true}, LatencyCase{"250", 200, true}, LatencyCase{"1000", 200, true},
-        LatencyCase{"100000", 200, true}, LatencyCase{"99999999999999999999", 80, true}));
+    ::testing::Values(LatencyCase{nullptr, 160, false}, LatencyCase{"80", 80, false},
+                      LatencyCase{"40", 40, false}, LatencyCase{"200", 200, false},
+                      LatencyCase{"abc", 160, true}, LatencyCase{"", 160, true},
+                      LatencyCase{"0", 160, true}, LatencyCase{"-5", 160, true},
+                      LatencyCase{"12x", 160, true}, LatencyCase{"1", 40, true},
+                      LatencyCase{"250", 200, true}, LatencyCase{"1000", 200, true},
+                      LatencyCase{"100000", 200, true},
+                      LatencyCase{"99999999999999999999", 160, true}));
+
+// The figures a PulseAudio server logged for each latency ("Final latency 160.00 ms = 60.00 ms
+// + 2*20.00 ms + 60.00 ms": the output's 60 ms, two requests and the rest of the queue).
+struct BuffersCase {
+    int latencyMs;
+    int queueMs;
+    int requestMs;
+    int blockMs;
+};
+
+class StreamBuffersOfALatency : public ::testing::TestWithParam<BuffersCase> {};
+
+TEST_P(StreamBuffersOfALatency, AreWhatTheServerGrants) {
+    const BuffersCase& c = GetParam();
+    const platform::StreamBuffers expected = platform::ExpectedBuffers(c.latencyMs * 48, 48000);
+    EXPECT_EQ(expected.queueFrames, c.queueMs * 48) << c.latencyMs;
+    EXPECT_EQ(expected.requestFrames, c.requestMs * 48) << c.latencyMs;
+    EXPECT_EQ(expected.blockFrames, c.blockMs * 48) << c.latencyMs;
+    // Read back from what was granted, the same.
+    const platform::StreamBuffers granted =
+        platform::GrantedBuffers(c.latencyMs * 48, c.queueMs * 48, c.requestMs * 48);
+    EXPECT_EQ(granted.queueFrames, expected.queueFrames) << c.latencyMs;
+    EXPECT_EQ(granted.requestFrames, expected.requestFrames) << c.latencyMs;
+    EXPECT_EQ(granted.blockFrames, expected.blockFrames) << c.latencyMs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Latencies, StreamBuffersOfALatency,
+                         ::testing::Values(BuffersCase{40, 30, 10, 10}, BuffersCase{80, 60, 20, 20},
+                                           BuffersCase{160, 100, 20, 60},
+                                           BuffersCase{200, 120, 20, 80}));
+
+// A server that grants otherwise (another server, a sink with a latency range of its own): the
+// block is never less than a request nor more than the queue, and nothing is zero.
+TEST(StreamBuffersGranted, StayWithinTheQueue) {
+    const platform::StreamBuffers all = platform::GrantedBuffers(9600, 9600, 960);
+    EXPECT_EQ(all.blockFrames, 960);
+    const platform::StreamBuffers more = platform::GrantedBuffers(9600, 1920, 960);
+    EXPECT_EQ(more.blockFrames, 1920);
+    const platform::StreamBuffers none = platform::GrantedBuffers(9600, 0, 0);
+    EXPECT_EQ(none.requestFrames, 1);
+    EXPECT_EQ(none.queueFrames, 1);
+    EXPECT_EQ(none.blockFrames, 1);
+}
 
 }  // namespace
