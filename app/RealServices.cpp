@@ -5,9 +5,9 @@
 
 #include "platform/DefaultAudioOutput.h"
 #include "platform/EventPump.h"
-#include "platform/RefreshTiming.h"
 #include "platform/MonotonicClock.h"
 #include "platform/Process.h"
+#include "platform/RefreshTiming.h"
 #include "platform/SdlAudioOutput.h"
 #include "platform/SingleInstance.h"
 #include "platform/ThreadPriority.h"
@@ -42,10 +42,12 @@ void RealServices::WaitForNextRefresh() {
     const std::int64_t now = platform::MonotonicNs();
     nextRefreshNs_ += periodNs;
     // Back on the grid after a pass that came late, or after a pause.
-    if (nextRefreshNs_ <= now || nextRefreshNs_ > now + 2 * periodNs) nextRefreshNs_ = now + periodNs;
+    if (nextRefreshNs_ <= now || nextRefreshNs_ > now + 2 * periodNs)
+        nextRefreshNs_ = now + periodNs;
     // Wake on a millisecond boundary, so that the clock readings after the wait are taken early
     // in their millisecond, and at least on the next one.
-    const std::int64_t wake = std::max((nextRefreshNs_ + kMsNs - 1) / kMsNs, now / kMsNs + 1) * kMsNs;
+    const std::int64_t wake =
+        std::max((nextRefreshNs_ + kMsNs - 1) / kMsNs, now / kMsNs + 1) * kMsNs;
     platform::SleepUntilNs(wake);
 }
 
