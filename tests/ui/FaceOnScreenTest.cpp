@@ -268,8 +268,10 @@ TEST_F(FaceOnScreen, ControlsShowTheLookQtPaintsAfterTheyChange) {
     Run([&] {
         QCoreApplication::processEvents();
         ++passes;
-        // Every seventh pass, so that the looks kept serve the passes between.
+        // Every seventh pass, so that the looks kept serve the passes between; first Qt paints
+        // what it was asked to (a lamp lit this pass, say), which it may put off a few ms.
         if (passes % 7 == 0) {
+            QTest::qWait(20);
             const QImage shown = screen.Shown();
             window->PicMet->repaint();
             const QImage painted = screen.Store();
