@@ -31,20 +31,22 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
         reinterpret_cast<const std::uint32_t*>(src.constBits() + (sy + top) * src.bytesPerLine()) +
         sx;
     const qsizetype outStride = dst.bytesPerLine() / 4, inStride = src.bytesPerLine() / 4;
-    for (int row = top; row < bottom; ++row, out += outStride, in += inStride) {
-        for (int col = left; col < right; ++col) {
-            switch (op) {
-                case RasterOp::SRCCOPY:
-                    out[col] = in[col];
-                    break;
-                case RasterOp::SRCAND:
-                    out[col] &= in[col];
-                    break;
-                case RasterOp::SRCPAINT:
-                    out[col] |= in[col];
-                    break;
-            }
-        }
+    // One loop per operation, so that each compiles to plain vector code.
+    const auto rows = [&](auto combine) {
+        for (int row = top; row < bottom; ++row, out += outStride, in += inStride)
+            for (int col = left; col < right; ++col) combine(out[col], in[col]);
+    };
+    switch (op) {
+        case RasterOp::SRCCOPY:
+            for (int row = top; row < bottom; ++row, out += outStride, in += inStride)
+                std::copy(in + left, in + right, out + left);
+            break;
+        case RasterOp::SRCAND:
+            rows([](std::uint32_t& d, std::uint32_t s) { d &= s; });
+            break;
+        case RasterOp::SRCPAINT:
+            rows([](std::uint32_t& d, std::uint32_t s) { d |= s; });
+            break;
     }
 }
 
@@ -114,7 +116,9 @@ QRegion XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint
     // Bands start at fixed rows, so that those of two lines drawn close together merge into
     // one rectangle each: every rectangle costs the repaint a copy of its own.
     constexpr int kBandRows = 16;
-    std::vector<QRect> bands;
+    // Kept for its capacity: the loop draws two lines a pass.
+    thread_local std::vector<QRect> bands;
+    bands.clear();
     int left = columns, right = -1, bandTop = -1;
     auto closeBand = [&](int endOfBand) {
         if (right >= 0) bands.emplace_back(QPoint(left, bandTop), QPoint(right, endOfBand - 1));

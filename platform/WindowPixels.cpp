@@ -108,16 +108,19 @@ class SharedPixels {
         while (read_ + kSlots < pass_ && !asked_.empty()) Settle();
         used_ = 0;
     }
-    // Puts `pixels` (rows of `area.width()`) at `area` of `window`; false, having put nothing and
-    // for good, where no memory could be shared.
+    // Puts `pixels` (rows of `area.width()`, each `stride` pixels after the one before) at `area`
+    // of `window`; false, having put nothing and for good, where no memory could be shared.
     bool Put(xcb_window_t window, xcb_gcontext_t gc, std::uint8_t depth, const QRect& area,
-             const std::uint32_t* pixels) {
+             const std::uint32_t* pixels, qsizetype stride) {
         const std::size_t bytes =
             static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
         if (used_ + bytes > slot_ && !Grow(std::max(2 * slot_, used_ + bytes))) usable_ = false;
         if (!usable_) return false;
         const std::size_t offset = (pass_ % kSlots) * slot_ + used_;
-        std::memcpy(memory_ + offset, pixels, bytes);
+        const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
+        for (int row = 0; row < area.height(); ++row)
+            std::memcpy(memory_ + offset + static_cast<std::size_t>(row) * rowBytes,
+                        pixels + row * stride, rowBytes);
         const auto width = static_cast<std::uint16_t>(area.width());
         const auto height = static_cast<std::uint16_t>(area.height());
         xcb_shm_put_image(connection_, window, gc, width, height, 0, 0, width, height,
@@ -206,11 +209,21 @@ class X11Pixels final : public WindowPixels {
         if (!Target(static_cast<xcb_window_t>(window.winId()))) return false;
         const double scale = window.devicePixelRatio();
         if (shared_.Usable()) shared_.Begin();
+        const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
+        const qsizetype stride = image.bytesPerLine() / 4;
         for (const QRect& rect : areas) {
+            // At a scale of 1 the image's rows go to the shared memory as they are.
+            if (scale == 1 && shared_.Usable()) {
+                const QRect source = rect & image.rect();
+                if (source.isEmpty()) continue;
+                if (shared_.Put(window_, gc_, depth_, source.translated(at),
+                                bits + source.top() * stride + source.left(), stride))
+                    continue;
+            }
             SampleScaled(image, rect, at, scale, device_);
             if (device_.area.isEmpty()) continue;
-            if (!shared_.Usable() ||
-                !shared_.Put(window_, gc_, depth_, device_.area, device_.pixels.data()))
+            if (!shared_.Usable() || !shared_.Put(window_, gc_, depth_, device_.area,
+                                                  device_.pixels.data(), device_.area.width()))
                 PutDevice();
         }
         if (shared_.Usable()) shared_.End();

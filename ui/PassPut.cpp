@@ -4,20 +4,23 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/Raster.h"
 #include "platform/WindowPixels.h"
 
 void PassPut::Put(const QWidget& box, const QImage& image, QPoint border, QRegion& repaint) {
     if (changes_.empty()) return;
-    // Controls on the box, and those stacked over it, are drawn by Qt alone.
+    // Controls on the box, and those stacked over it, are drawn over what the box shows.
     covers_.clear();
-    const auto cover = [&](const QObject* object, QPoint offset) {
-        const auto* control = qobject_cast<const QWidget*>(object);
+    controls_.clear();
+    const auto cover = [&](QObject* object, QPoint offset) {
+        auto* control = qobject_cast<QWidget*>(object);
         if (control == nullptr || !control->isVisible()) return;
         const QRect area = control->geometry().translated(offset);
-        if (area.intersects(box.rect()))
-            covers_.push_back({area, control->testAttribute(Qt::WA_OpaquePaintEvent)});
+        if (!area.intersects(box.rect())) return;
+        covers_.push_back({area, control->testAttribute(Qt::WA_OpaquePaintEvent)});
+        controls_.push_back(control);
     };
-    for (const QObject* child : box.children()) cover(child, {});
+    for (QObject* child : box.children()) cover(child, {});
     if (const QWidget* parent = box.parentWidget()) {
         const QObjectList& siblings = parent->children();
         for (auto it = siblings.begin() + siblings.indexOf(&box) + 1; it != siblings.end(); ++it)
@@ -32,12 +35,39 @@ void PassPut::Put(const QWidget& box, const QImage& image, QPoint border, QRegio
         if (!area.isEmpty()) pass_rects::Split(area.translated(border), covers_, direct_, under_);
     }
     changes_.clear();
-    for (const QRect& area : under_) repaint += area.translated(-border);
+    QWindow* native = box.window()->windowHandle();
+    const bool canPut = pixels_ != nullptr && box.isVisible() && native != nullptr;
+    // A control's look is kept in window pixels, so at a scale of 1 only; where two controls
+    // overlap, Qt stacks them.
+    const QImage* source = &image;
+    const std::size_t puts = direct_.size();
+    for (const QRect& area : under_) {
+        std::size_t only = covers_.size(), meeting = 0;
+        for (std::size_t c = 0; c < covers_.size(); ++c)
+            if (covers_[c].rect.intersects(area)) {
+                only = c;
+                ++meeting;
+            }
+        if (!canPut || native->devicePixelRatio() != 1 || meeting != 1) {
+            repaint += area.translated(-border);
+            continue;
+        }
+        if (source == &image) {
+            if (composed_.size() != image.size()) composed_ = QImage(image.size(), image.format());
+            source = &composed_;
+        }
+        looks_.Compose(*controls_[only], covers_[only].rect, image, border, area, composed_);
+        direct_.push_back(area);
+    }
     if (direct_.empty()) return;
     for (QRect& area : direct_) area.translate(-border);
-    QWindow* native = box.window()->windowHandle();
-    if (pixels_ != nullptr && box.isVisible() && native != nullptr &&
-        pixels_->Put(*native, image, direct_, box.mapTo(box.window(), border))) {
+    // The rest of what goes past Qt, as the image has it.
+    if (source == &composed_)
+        for (std::size_t i = 0; i < puts; ++i)
+            platform::BitBlt(composed_, direct_[i].x(), direct_[i].y(), direct_[i].width(),
+                             direct_[i].height(), image, direct_[i].x(), direct_[i].y(),
+                             platform::RasterOp::SRCCOPY);
+    if (canPut && pixels_->Put(*native, *source, direct_, box.mapTo(box.window(), border))) {
         for (const QRect& area : direct_) unpainted_ |= area.translated(border);
     } else {
         for (const QRect& area : direct_) repaint += area;

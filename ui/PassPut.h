@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <vector>
 
+#include "ui/ControlLooks.h"
 #include "ui/PassRects.h"
 
 class QImage;
@@ -13,8 +14,10 @@ class WindowPixels;
 }
 
 // The changes that a loop drawing once per pass makes to a box's image, put straight onto the
-// window where the window's pixels allow, and what Qt must repaint instead: what lies under the
-// controls on the box and over it, and everything where nothing can be put past Qt.
+// window where the window's pixels allow, the controls on the box and over it drawn over them
+// from their looks at a device scale of 1, and what Qt must repaint instead: what lies under
+// those controls at other scales or where two of them overlap, and everything where nothing can
+// be put past Qt.
 class PassPut {
   public:
     // None: Qt repaints every change.
@@ -39,6 +42,9 @@ class PassPut {
     std::vector<QRect> changes_;
     // Kept for their capacity.
     std::vector<pass_rects::Cover> covers_;
+    std::vector<QWidget*> controls_;  // the covers'
     std::vector<QRect> direct_, under_;
+    ControlLooks looks_;
+    QImage composed_;  // the image with the controls drawn over it where they are put
     QRect unpainted_;
 };

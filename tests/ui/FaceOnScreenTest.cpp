@@ -1,3 +1,6 @@
+#include <QBackingStore>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QExposeEvent>
 #include <QPaintEvent>
@@ -60,8 +63,8 @@ class FaceScreen : public QObject, public platform::WindowPixels {
     QImage pixels;
     QRegion pastQt;  // put since Qt last painted there
     int puts = 0;
-    int putOverControls = 0;       // areas put where a control shows, which Qt alone draws
-    int paintsBesideControls = 0;  // paints of the face that reach beyond its controls
+    int putOverControls = 0;  // areas put where a control shows, drawn from its look
+    int paints = 0;           // of the face, by Qt
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -69,7 +72,7 @@ class FaceScreen : public QObject, public platform::WindowPixels {
             const QRegion& region = static_cast<QPaintEvent*>(event)->region();
             for (const QRect& area : region) Copy(face_->Image(), area);
             pastQt -= region;
-            paintsBesideControls += !(region - Controls()).isEmpty();
+            ++paints;
         }
         return false;
     }
@@ -100,7 +103,7 @@ class FaceOnScreen : public SwingLoop {
 struct PutCase {
     const char* name;
     bool canPut;
-    int paintsPerPass;  // of the face beside its controls, which Qt paints over it
+    int paintsPerPass;  // of the face by Qt, controls and all
 };
 
 class FaceOnScreenEachPass : public FaceOnScreen, public ::testing::WithParamInterface<PutCase> {};
@@ -112,8 +115,8 @@ TEST_P(FaceOnScreenEachPass, ShowsTheImageAfterEveryPass) {
     Run([&] {
         QCoreApplication::processEvents();
         ++passes;
-        if (passes == 5) paintsFrom = screen.paintsBesideControls;
-        if (passes == 25) paintsTo = screen.paintsBesideControls;
+        if (passes == 5) paintsFrom = screen.paints;
+        if (passes == 25) paintsTo = screen.paints;
         const QRegion stale = screen.Stale();
         if (!stale.isEmpty()) {
             ADD_FAILURE() << "stale at " << stale.boundingRect().x() << ","
@@ -125,7 +128,7 @@ TEST_P(FaceOnScreenEachPass, ShowsTheImageAfterEveryPass) {
     EXPECT_EQ(passes, 200);
     EXPECT_EQ(paintsTo - paintsFrom, 20 * GetParam().paintsPerPass);
     EXPECT_EQ(screen.puts > 0, GetParam().canPut);
-    EXPECT_EQ(screen.putOverControls, 0);
+    EXPECT_EQ(screen.putOverControls > 0, GetParam().canPut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FaceOnScreenEachPass,
@@ -191,4 +194,113 @@ TEST_F(FaceOnScreen, EndingThePassesRepaintsWhatWentPastQt) {
     QCoreApplication::processEvents();
     EXPECT_TRUE((screen.pastQt - screen.Controls()).isEmpty());
     EXPECT_TRUE(screen.Stale().isEmpty());
+}
+
+namespace {
+
+// The window's screen: Qt's store as Qt last flushed it, and over it what went past Qt since Qt
+// last painted there.
+class WindowScreen : public QObject, public platform::WindowPixels {
+  public:
+    explicit WindowScreen(frmMetronom& window) : window_(window) {
+        window.PicMet->installEventFilter(this);
+        window.PicMet->SetWindowPixels(this);
+    }
+    ~WindowScreen() override { window_.PicMet->SetWindowPixels(nullptr); }
+
+    bool Put(QWindow&, const QImage& image, std::span<const QRect> areas, QPoint at) override {
+        if (put_.isNull()) put_ = QImage(window_.size(), QImage::Format_RGB32);
+        const QRect check2 = window_.Check2->geometry().translated(at);
+        const QRect combo1 = window_.Combo1->geometry().translated(at);
+        for (const QRect& area : areas) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    put_.setPixel(at.x() + x, at.y() + y, image.pixel(x, y));
+            const QRect placed = area.translated(at);
+            pastQt_ += placed;
+            overControls += placed.intersects(check2) || placed.intersects(combo1);
+        }
+        return true;
+    }
+
+    // Qt's store: what Qt paints.
+    QImage Store() const {
+        const auto* store = dynamic_cast<QImage*>(window_.backingStore()->paintDevice());
+        return store != nullptr ? store->copy() : QImage();
+    }
+    // What the screen shows now.
+    QImage Shown() const {
+        QImage shown = Store();
+        for (const QRect& area : pastQt_)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    shown.setPixel(x, y, put_.pixel(x, y));
+        return shown;
+    }
+
+    int overControls = 0;  // areas put over Check2 or Combo1
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Qt paints the store under the face's controls by painting the face first.
+        if (event->type() == QEvent::Paint)
+            pastQt_ -= static_cast<QPaintEvent*>(event)->region().translated(
+                window_.PicMet->mapTo(&window_, QPoint()));
+        return false;
+    }
+
+  private:
+    frmMetronom& window_;
+    QImage put_;
+    QRegion pastQt_;
+};
+
+}  // namespace
+
+// While the rod runs under them, the controls change now and then for their own reasons; what
+// the screen shows of them must be what Qt paints, never an older look.
+TEST_F(FaceOnScreen, ControlsShowTheLookQtPaintsAfterTheyChange) {
+    WindowScreen screen(*window);
+    ASSERT_FALSE(screen.Store().isNull());
+    const QRect face(window->PicMet->mapTo(window.get(), QPoint()), window->PicMet->size());
+    int passes = 0, checks = 0, differing = 0;
+    QString firstDiffering;
+    Run([&] {
+        QCoreApplication::processEvents();
+        ++passes;
+        // Every seventh pass, so that the looks kept serve the passes between; first Qt paints
+        // what it was asked to (a lamp lit this pass, say), which it may put off a few ms.
+        if (passes % 7 == 0) {
+            QTest::qWait(20);
+            const QImage shown = screen.Shown();
+            window->PicMet->repaint();
+            const QImage painted = screen.Store();
+            ++checks;
+            for (int y = face.top(); y <= face.bottom(); ++y)
+                for (int x = face.left(); x <= face.right(); ++x)
+                    if (shown.pixel(x, y) != painted.pixel(x, y) && differing++ == 0)
+                        firstDiffering =
+                            QStringLiteral("%1,%2 after %3 passes").arg(x).arg(y).arg(passes);
+        }
+        // Qt paints the change in the next pump.
+        switch (passes % 40) {
+            case 3:
+                QTest::mouseClick(window->Check2, Qt::LeftButton);
+                break;
+            case 13:
+                window->Combo1->setEditText(passes % 80 == 13 ? QStringLiteral("Holz")
+                                                              : QStringLiteral("Klack"));
+                break;
+            case 23:
+                QTest::mouseMove(window->Check2);
+                break;
+            case 33:
+                QTest::mouseMove(window.get(), QPoint(20, 450));
+                break;
+        }
+        if (passes == 420) Stop();
+    });
+    EXPECT_EQ(checks, 60);
+    EXPECT_EQ(differing, 0) << "first at " << firstDiffering.toStdString();
+    EXPECT_GT(screen.overControls, 0);
 }
