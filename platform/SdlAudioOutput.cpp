@@ -11,6 +11,7 @@
 
 #include "platform/MonotonicClock.h"
 #include "platform/ServerLatency.h"
+#include "platform/SoundServerProbe.h"
 
 namespace platform {
 
@@ -61,11 +62,14 @@ AudioFormat Planned(int framesPerSecond) {
 }  // namespace
 
 void SdlAudioOutput::SetProcessDefaults() {
-    // The PulseAudio client library reads the stream's target latency from here; a user's own
-    // setting stands where it works. Set before other threads start, as setenv is not
-    // thread-safe.
+    // The PulseAudio client library reads the stream's target latency from here, for our own
+    // stream and SDL's alike; a user's own setting stands where it works on the server that
+    // answers. Set before other threads start, as setenv is not thread-safe.
     const char* setting = std::getenv("PULSE_LATENCY_MSEC");
-    const ServerLatency latency = ChooseServerLatency(setting);
+    // A server that does not answer within this is asked for what works everywhere.
+    constexpr int kProbeMs = 250;
+    const SoundServer server = OnPulseAudio() ? ProbeSoundServer(kProbeMs) : SoundServer::kUnknown;
+    const ServerLatency latency = ChooseServerLatency(setting, server);
     if (latency.replaced)
         std::fprintf(stderr, "ruravove: PULSE_LATENCY_MSEC=%s does not work here; using %d\n",
                      setting, latency.ms);

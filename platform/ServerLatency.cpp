@@ -7,8 +7,8 @@
 namespace platform {
 
 namespace {
-// The server's output then takes 60 ms of the stream at a time: it wakes for it about 17 times
-// a second (at 80 ms, 50 times, and its CPU was twice gtick's).
+// On PulseAudio the server's output then takes 60 ms of the stream at a time: it wakes for it
+// about 17 times a second (at 80 ms, 50 times, and its CPU was twice gtick's).
 constexpr int kOwnMs = 160;
 // Measured through a PulseAudio null sink: below 40 ms the ticks wander by milliseconds and the
 // server's CPU grows with the rate of its requests (at 1 ms it takes most of a core); above
@@ -16,17 +16,24 @@ constexpr int kOwnMs = 160;
 // and a tick would wait as long as the latency before the first one sounds.
 constexpr int kLeastMs = 40;
 constexpr int kMostMs = 200;
+// Measured through PipeWire's pulse server and a null sink: from 40 to 80 ms every tick is on
+// its frame; at 100 ms and above ticks come up to 17–43 ms off. A server not known to be
+// PulseAudio gets these.
+constexpr int kOwnElsewhereMs = 80;
+constexpr int kMostElsewhereMs = 80;
 // The server's request when the client leaves it: a quarter of the latency, at most 20 ms.
 constexpr int kMostDefaultRequestMs = 20;
 }  // namespace
 
-ServerLatency ChooseServerLatency(const char* setting) {
-    if (setting == nullptr) return {kOwnMs, false};
+ServerLatency ChooseServerLatency(const char* setting, SoundServer server) {
+    const bool pulseAudio = server == SoundServer::kPulseAudio;
+    const int own = pulseAudio ? kOwnMs : kOwnElsewhereMs;
+    if (setting == nullptr) return {own, false};
     char* end = nullptr;
     errno = 0;
     const long ms = std::strtol(setting, &end, 10);
-    if (end == setting || *end != '\0' || errno == ERANGE || ms <= 0) return {kOwnMs, true};
-    const long kept = std::clamp<long>(ms, kLeastMs, kMostMs);
+    if (end == setting || *end != '\0' || errno == ERANGE || ms <= 0) return {own, true};
+    const long kept = std::clamp<long>(ms, kLeastMs, pulseAudio ? kMostMs : kMostElsewhereMs);
     return {static_cast<int>(kept), kept != ms};
 }
 

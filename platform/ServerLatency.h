@@ -13,7 +13,11 @@ struct ServerLatency {
     int ms;
     bool replaced;  // the user's setting did not stand as it was
 };
-ServerLatency ChooseServerLatency(const char* setting);
+// What answers as the sound server. The larger latencies that spare PulseAudio's CPU leave
+// PipeWire's pulse server placing ticks off by tens of ms, so they are for PulseAudio only.
+enum class SoundServer { kUnknown, kPulseAudio, kPipeWire };
+ServerLatency ChooseServerLatency(const char* setting,
+                                  SoundServer server = SoundServer::kPulseAudio);
 
 // How the server buffers a stream that asks for a latency of `latencyFrames` the way the client
 // library asks when PULSE_LATENCY_MSEC is set (the latency adjusted, the request left to the

@@ -7,6 +7,7 @@ target_sources(ruravove_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PulseAudioOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlAudioOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServerLatency.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoundServerProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WavDecoder.cpp)
 
 # ALSA itself only to quieten it: SDL loads it at run time.

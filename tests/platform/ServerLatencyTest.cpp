@@ -4,8 +4,11 @@
 
 namespace {
 
+using platform::SoundServer;
+
 struct LatencyCase {
     const char* setting;  // nullptr: unset
+    SoundServer server;
     int ms;
     bool replaced;
 };
@@ -14,21 +17,33 @@ class ServerLatencyChoice : public ::testing::TestWithParam<LatencyCase> {};
 
 TEST_P(ServerLatencyChoice, KeepsTheRequestWithinWhatWorks) {
     const LatencyCase& c = GetParam();
-    const platform::ServerLatency got = platform::ChooseServerLatency(c.setting);
-    EXPECT_EQ(got.ms, c.ms) << (c.setting ? c.setting : "unset");
-    EXPECT_EQ(got.replaced, c.replaced) << (c.setting ? c.setting : "unset");
+    const platform::ServerLatency got = platform::ChooseServerLatency(c.setting, c.server);
+    const auto* what = c.setting ? c.setting : "unset";
+    EXPECT_EQ(got.ms, c.ms) << what << " " << static_cast<int>(c.server);
+    EXPECT_EQ(got.replaced, c.replaced) << what << " " << static_cast<int>(c.server);
 }
+
+constexpr auto kPulse = SoundServer::kPulseAudio;
+constexpr auto kPipe = SoundServer::kPipeWire;
+constexpr auto kUnknown = SoundServer::kUnknown;
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ServerLatencyChoice,
-    ::testing::Values(LatencyCase{nullptr, 160, false}, LatencyCase{"80", 80, false},
-                      LatencyCase{"40", 40, false}, LatencyCase{"200", 200, false},
-                      LatencyCase{"abc", 160, true}, LatencyCase{"", 160, true},
-                      LatencyCase{"0", 160, true}, LatencyCase{"-5", 160, true},
-                      LatencyCase{"12x", 160, true}, LatencyCase{"1", 40, true},
-                      LatencyCase{"250", 200, true}, LatencyCase{"1000", 200, true},
-                      LatencyCase{"100000", 200, true},
-                      LatencyCase{"99999999999999999999", 160, true}));
+    ::testing::Values(LatencyCase{nullptr, kPulse, 160, false},
+                      LatencyCase{"80", kPulse, 80, false}, LatencyCase{"40", kPulse, 40, false},
+                      LatencyCase{"200", kPulse, 200, false}, LatencyCase{"abc", kPulse, 160, true},
+                      LatencyCase{"", kPulse, 160, true}, LatencyCase{"0", kPulse, 160, true},
+                      LatencyCase{"-5", kPulse, 160, true}, LatencyCase{"12x", kPulse, 160, true},
+                      LatencyCase{"1", kPulse, 40, true}, LatencyCase{"250", kPulse, 200, true},
+                      LatencyCase{"1000", kPulse, 200, true},
+                      LatencyCase{"100000", kPulse, 200, true},
+                      LatencyCase{"99999999999999999999", kPulse, 160, true},
+                      // Where PipeWire, or a server that did not say, answers: no more than 80 ms.
+                      LatencyCase{nullptr, kPipe, 80, false}, LatencyCase{"60", kPipe, 60, false},
+                      LatencyCase{"80", kPipe, 80, false}, LatencyCase{"100", kPipe, 80, true},
+                      LatencyCase{"1000", kPipe, 80, true}, LatencyCase{"abc", kPipe, 80, true},
+                      LatencyCase{"1", kPipe, 40, true}, LatencyCase{nullptr, kUnknown, 80, false},
+                      LatencyCase{"160", kUnknown, 80, true}));
 
 // The figures a PulseAudio server logged for each latency ("Final latency 160.00 ms = 60.00 ms
 // + 2*20.00 ms + 60.00 ms": the output's 60 ms, two requests and the rest of the queue).

@@ -1,0 +1,70 @@
+#include "platform/SoundServerProbe.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "SoundFiles.h"
+#include "platform/MonotonicClock.h"
+
+namespace {
+
+using platform::ProbeSoundServer;
+using platform::SoundServer;
+
+// What scripts/lib/soundserver.sh starts on this machine.
+SoundServer Installed() {
+    std::array<char, 64> kind{};
+    FILE* out = popen("'" SOUNDSERVER "' kind", "r");
+    const bool read = out != nullptr && std::fgets(kind.data(), kind.size(), out) != nullptr;
+    if (out != nullptr) pclose(out);
+    if (!read) return SoundServer::kUnknown;
+    return std::string(kind.data()).starts_with("pipewire") ? SoundServer::kPipeWire
+                                                            : SoundServer::kPulseAudio;
+}
+
+class SoundServerProbe : public ::testing::Test {
+  protected:
+    void SetUp() override { setenv("PULSE_SERVER", ("unix:" + Server() + "native").c_str(), 1); }
+    void TearDown() override {
+        if (server_ > 0) ::kill(server_, SIGCONT);
+        EXPECT_EQ(std::system(("'" SOUNDSERVER "' stop " + Server()).c_str()), 0);
+        unsetenv("PULSE_SERVER");
+    }
+    void StartServer() {
+        ASSERT_EQ(std::system(("'" SOUNDSERVER "' start " + Server()).c_str()), 0);
+        std::ifstream(Server() + "server.pid") >> server_;
+        ASSERT_GT(server_, 0);
+    }
+    std::string Server() const { return folder.Path() + "server/"; }
+
+    TempFolder folder;
+    pid_t server_ = 0;
+};
+
+TEST_F(SoundServerProbe, NamesTheServerThatAnswers) {
+    StartServer();
+    EXPECT_EQ(ProbeSoundServer(2000), Installed());
+}
+
+// None there, or one that stopped answering: unknown, and no longer than the time given.
+TEST_F(SoundServerProbe, GivesUpOnAServerThatDoesNotAnswer) {
+    const double before = platform::MonotonicMs();
+    EXPECT_EQ(ProbeSoundServer(2000), SoundServer::kUnknown);
+    EXPECT_LT(platform::MonotonicMs() - before, 1000);
+
+    StartServer();
+    ::kill(server_, SIGSTOP);
+    const double stopped = platform::MonotonicMs();
+    EXPECT_EQ(ProbeSoundServer(300), SoundServer::kUnknown);
+    const double took = platform::MonotonicMs() - stopped;
+    EXPECT_GE(took, 250);
+    EXPECT_LT(took, 1500);
+}
+
+}  // namespace
