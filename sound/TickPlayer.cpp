@@ -82,9 +82,13 @@ struct TickPlayer::State {
     }
 
     void OpenOutput() {
-        retryAt = Clock::now() + kRetryEvery;
         const std::optional<platform::AudioFormat> got = output->Open(&State::Fill, this);
-        if (!got) return;
+        // Only a failed opening waits before the next: a START right after a STOP reopens at
+        // once, so the new run's first tick is not lost.
+        if (!got) {
+            retryAt = Clock::now() + kRetryEvery;
+            return;
+        }
         format = *got;
         mixer =
             std::make_unique<TickMixer>(format.frameBytes, format.silence, format.framesPerSecond);

@@ -395,4 +395,29 @@ TEST_P(HungServer, NoCallWaitsForItAndThePlayerLetsGoWithinASecond) {
 INSTANTIATE_TEST_SUITE_P(InOpenOrClose, HungServer, ::testing::Values(true, false),
                          [](const auto& row) { return row.param ? "in_open" : "in_close"; });
 
+// A START right after a STOP opens the output again at once, not after the wait that follows an
+// opening that failed.
+TEST(TickPlayerRestart, AStartRightAfterAStopOpensAtOnce) {
+    auto gate = std::make_shared<HungOutput::Gate>();
+    gate->release = true;  // nothing hangs
+    sound::TickPlayer player(std::make_unique<HungOutput>(gate, false));
+    const auto opens = [&](int count) {
+        std::unique_lock<std::mutex> held(gate->lock);
+        return gate->opened.wait_for(held, 5s, [&] { return gate->opens == count; });
+    };
+    const auto openIs = [&](bool open) {
+        for (int i = 0; i < 5000 && player.IsOpen() != open; ++i) std::this_thread::sleep_for(1ms);
+        return player.IsOpen() == open;
+    };
+    player.Start();
+    ASSERT_TRUE(opens(1));
+    ASSERT_TRUE(openIs(true));
+    player.Stop();
+    ASSERT_TRUE(openIs(false));
+    const double restarted = Now();
+    player.Start();
+    ASSERT_TRUE(opens(2));
+    EXPECT_LT(Now() - restarted, 500);
+}
+
 }  // namespace
