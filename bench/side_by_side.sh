@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # This program on every desktop and gtick side by side, interleaved run by run: each run is
 # bench/swing_cpu.sh with its own private display server (Xvfb + openbox, or weston's headless
-# backend) and its own PulseAudio null sink.
+# backend) and its own sound server with a null sink.
 #
 #   bench/side_by_side.sh [BUILD_DIR]     RUNS=3 DURATION=20 STAND=5 BASE=BUILD_DIR ROWS=regex
 #

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One swinging run on one desktop, through a private PulseAudio null sink: the CPU of the client,
-# of the display server and of the sound server while it stands and while it swings (user +
-# system, % of one core), and the client's resident memory.
+# One swinging run on one desktop, through the null sink of a private sound server
+# (scripts/lib/soundserver.sh): the CPU of the client, of the display server and of the sound
+# server while it stands and while it swings (user + system, % of one core), and the client's
+# resident memory.
 #
 #   bench/swing_cpu.sh [BUILD_DIR]     DESKTOP=x11|weston SCALE=1 SCALE_BY=qt|dpi CLIENT=program|gtick
 #                                      DURATION=30 STAND=10 PICTURES=1 PERF=file
@@ -31,8 +32,10 @@ source "$build/layout.sh"
 
 work=$(mktemp -d /tmp/swing-cpu.XXXXXX)
 pids=()
+soundserver=$here/../scripts/lib/soundserver.sh
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    "$soundserver" stop "$work/sound"
     xsession_stop
     wait 2>/dev/null || true
     [[ -n ${KEEP:-} ]] && cp -r "$work" "$KEEP"
@@ -43,17 +46,9 @@ trap 'echo "failed: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
-cat >"$work/server.pa" <<PA
-load-module module-null-sink sink_name=ticks rate=48000 channels=2
-set-default-sink ticks
-load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
-PA
-pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --log-target=file:"$work/pulse.log" &
-sound_server=$!
-pids+=("$sound_server")
-wait_for pactl info >/dev/null 2>&1
+export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/sound/native
+"$soundserver" start "$work/sound"
+sound_server=$(cat "$work/sound/server.pid")
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # STOP means stop, measured at the sound server: the player hands over a tick and stops the
-# given milliseconds before its instant (negative: after it), through a private PulseAudio
-# null sink whose monitor is recorded; prints for each whether the tick sounded, and when.
+# given milliseconds before its instant (negative: after it), through the null sink of a private
+# sound server (scripts/lib/soundserver.sh) whose monitor is recorded; prints for each whether
+# the tick sounded, and when.
 #
 #   bench/tick_timing/stop.sh BUILD_DIR [MS_BEFORE...]     (default -40 5 10 20 30 45 60 100)
 set -euo pipefail
@@ -11,17 +12,11 @@ leads=("$@")
 ((${#leads[@]})) || leads=(-40 5 10 20 30 45 60 100)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/tick-stop.XXXXXX)
-trap 'kill $server $recorder 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/native
-cat > "$work/server.pa" <<PA
-load-module module-null-sink sink_name=ticks rate=48000 channels=2
-set-default-sink ticks
-load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
-PA
-pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+soundserver=$here/../../scripts/lib/soundserver.sh
+recorder=
+trap 'kill $recorder 2>/dev/null || true; "$soundserver" stop "$work/sound"; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/sound/native
+"$soundserver" start "$work/sound"
 seconds=$((4 * ${#leads[@]} + 4))
 python3 "$here/record_monitor.py" ticks.monitor "$seconds" "$work/stop.wav" > "$work/first.txt" &
 recorder=$!
