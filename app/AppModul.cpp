@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/RealServices.h"
 #include "platform/Fonts.h"
+#include "platform/LibraryPages.h"
 #include "platform/QtChoices.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundLibraryMessages.h"
@@ -83,6 +84,10 @@ int Main(int argc, char** argv) {
     CenterForm(window);
     FillSoundList(window);
     window.show();
+    // Starting runs much library code once only: on Wayland above all, where Qt's plugin loads a
+    // whole GL driver just to learn whether the window may have a title bar. Its pages go back to
+    // the file cache; those the program runs again come back as it runs them.
+    platform::ReleaseFilePages(platform::LoadedLibraries());
     window.List1->setFocus();
     window.FirstRun();
     return app->exec();
