@@ -132,8 +132,12 @@ QRegion XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint
         const int firstCol = std::max(0, Ceil(std::min(a, b)));
         const int endCol = std::min(columns, Ceil(std::max(a, b)));
         if (firstCol >= endCol) continue;
-        // Every row is its own cache line; ask for the rows ahead before they are needed.
-        __builtin_prefetch(line + 8 * stride + firstCol, 1);
+        // Every row is its own cache line, seldom in the cache between passes: ask for the rows
+        // far enough ahead that they come in time, on either side of where the line may be.
+        std::uint32_t* ahead = line + 24 * stride + firstCol;
+        __builtin_prefetch(ahead - 16, 1);
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(ahead + 16, 1);
         for (int col = firstCol; col < endCol; ++col) line[col] ^= pen;
         if (bandTop < 0) bandTop = row - row % kBandRows;
         left = std::min(left, firstCol);
