@@ -340,8 +340,12 @@ TEST_F(FaceOnScreen, ControlsShowTheLookQtPaintsAfterTheyChange) {
             for (int y = face.top(); y <= face.bottom(); ++y)
                 for (int x = face.left(); x <= face.right(); ++x)
                     if (shown.pixel(x, y) != painted.pixel(x, y) && differing++ == 0)
-                        firstDiffering =
-                            QStringLiteral("%1,%2 after %3 passes").arg(x).arg(y).arg(passes);
+                        firstDiffering = QStringLiteral("%1,%2 after %3 passes: %4 for %5")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(passes)
+                                             .arg(shown.pixel(x, y), 0, 16)
+                                             .arg(painted.pixel(x, y), 0, 16);
         }
         // Qt paints the change in the next pump.
         switch (passes % 40) {
