@@ -203,8 +203,8 @@ class X11Pixels final : public WindowPixels {
     explicit X11Pixels(xcb_connection_t* connection)
         : connection_(connection), shared_(connection) {}
 
-    bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas,
-             QPoint at) override {
+    bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas, QPoint at,
+             std::span<const DevicePixels> device) override {
         if (!window.handle() || image.format() != QImage::Format_RGB32) return false;
         if (!Target(static_cast<xcb_window_t>(window.winId()))) return false;
         const double scale = window.devicePixelRatio();
@@ -220,12 +220,10 @@ class X11Pixels final : public WindowPixels {
                                 bits + source.top() * stride + source.left(), stride))
                     continue;
             }
-            SampleScaled(image, rect, at, scale, device_);
-            if (device_.area.isEmpty()) continue;
-            if (!shared_.Usable() || !shared_.Put(window_, gc_, depth_, device_.area,
-                                                  device_.pixels.data(), device_.area.width()))
-                PutDevice();
+            SampleScaled(image, rect, at, scale, sampled_);
+            PutDevice(sampled_);
         }
+        for (const DevicePixels& pixels : device) PutDevice(pixels);
         if (shared_.Usable()) shared_.End();
         xcb_flush(connection_);
         return true;
@@ -247,25 +245,29 @@ class X11Pixels final : public WindowPixels {
         return usable_;
     }
 
-    // Puts device_. Each request carries whole rows; a tall area goes in as many requests as the
-    // server's request size needs.
-    void PutDevice() {
-        const QRect& device = device_.area;
+    // Puts `device` through the shared memory, or else in requests that each carry whole rows,
+    // as many as the server's request size needs for a tall area.
+    void PutDevice(const DevicePixels& device) {
+        const QRect& area = device.area;
+        if (area.isEmpty()) return;
+        if (shared_.Usable() &&
+            shared_.Put(window_, gc_, depth_, area, device.pixels.data(), area.width()))
+            return;
         constexpr std::uint32_t kHeader = 24;
         const std::uint32_t maxBytes = xcb_get_maximum_request_length(connection_) * 4 - kHeader;
-        const int width = device.width();
+        const int width = area.width();
         const int perRequest =
             std::max(1, static_cast<int>(maxBytes / (static_cast<std::uint32_t>(width) * 4)));
-        for (int top = 0; top < device.height(); top += perRequest) {
-            const int height = std::min(perRequest, device.height() - top);
+        for (int top = 0; top < area.height(); top += perRequest) {
+            const int height = std::min(perRequest, area.height() - top);
             const auto words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
             xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
                           static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                          static_cast<std::int16_t>(device.left()),
-                          static_cast<std::int16_t>(device.top() + top), 0, depth_,
+                          static_cast<std::int16_t>(area.left()),
+                          static_cast<std::int16_t>(area.top() + top), 0, depth_,
                           static_cast<std::uint32_t>(words * 4),
                           reinterpret_cast<const std::uint8_t*>(
-                              device_.pixels.data() +
+                              device.pixels.data() +
                               static_cast<std::size_t>(top) * static_cast<std::size_t>(width)));
         }
     }
@@ -275,7 +277,7 @@ class X11Pixels final : public WindowPixels {
     xcb_gcontext_t gc_ = 0;
     std::uint8_t depth_ = 0;
     bool usable_ = false;
-    DevicePixels device_;
+    DevicePixels sampled_;
     SharedPixels shared_;
 };
 

@@ -12,6 +12,15 @@ class QWindow;
 
 namespace platform {
 
+// Window pixels on a device at a scale: where they lie in device pixels, and those pixels row by
+// row, each sampled as Qt's raster engine samples a scaled image. Kept between calls for the
+// capacity.
+struct DevicePixels {
+    QRect area;  // empty where nothing lay in the image
+    std::vector<std::uint32_t> pixels;
+    std::vector<int> columns, rows;  // the image's column and row that each one shows
+};
+
 // The way to a window's pixels past Qt's backing store, chosen once for the window system the
 // program runs on. Qt's store keeps what it had, so Qt must repaint an area put this way before
 // it next shows it.
@@ -20,19 +29,11 @@ class WindowPixels {
     virtual ~WindowPixels() = default;
 
     // Puts `areas` of `image` (32-bit RGB, in window pixels) straight onto `window`, the image's
-    // origin at `at` in the window, at the window's device scale. Returns false, having put
-    // nothing, where this window cannot take them.
-    virtual bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas,
-                     QPoint at) = 0;
-};
-
-// Window pixels on a device at a scale: where they lie in device pixels, and those pixels row by
-// row, each sampled as Qt's raster engine samples a scaled image. Kept between calls for the
-// capacity.
-struct DevicePixels {
-    QRect area;  // empty where nothing lay in the image
-    std::vector<std::uint32_t> pixels;
-    std::vector<int> columns, rows;  // the image's column and row that each one shows
+    // origin at `at` in the window, at the window's device scale, and then `device` as they are,
+    // already in the window's device pixels. Returns false, having put nothing, where this window
+    // cannot take them.
+    virtual bool Put(QWindow& window, const QImage& image, std::span<const QRect> areas, QPoint at,
+                     std::span<const DevicePixels> device) = 0;
 };
 
 // The device pixels that `area` of `image` covers, whole or in part, placed at `at` in a window

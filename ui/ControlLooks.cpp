@@ -4,32 +4,46 @@
 #include <QImage>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <cmath>
+
+#include "platform/WindowPixels.h"
 
 namespace {
 
-// The box's pixels under `rect` (the box's coordinates), black where it reaches past the image.
-QImage Under(const QImage& image, const QRect& rect, QPoint border) {
-    QImage back(rect.size(), QImage::Format_RGB32);
-    back.fill(Qt::black);
-    const QRect source = rect.translated(-border) & image.rect();
-    for (int y = source.top(); y <= source.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        auto* to = reinterpret_cast<std::uint32_t*>(back.scanLine(y - rect.top() + border.y()));
-        std::copy(from + source.left(), from + source.right() + 1,
-                  to + source.left() - rect.left() + border.x());
-    }
-    return back;
+// The device pixels around a control at `rect` (window pixels) on a device at `scale`: from a
+// window pixel a few before it where a device pixel starts, so that Qt's drawing of it lands on
+// the same device pixels as in the window, to one past it, since at a scale between whole
+// numbers a device pixel on its edge may show part of it. False where no device pixel starts
+// near.
+bool Frame(const QRect& rect, double scale, QRect& frame, QPoint& offset) {
+    const auto before = [scale](int from, int& back) {
+        for (back = 1; back <= 8; ++back) {
+            const double edge = (from - back) * scale;
+            if (edge == std::floor(edge)) return true;
+        }
+        return false;
+    };
+    int left = 0, top = 0;
+    if (!before(rect.left(), left) || !before(rect.top(), top)) return false;
+    offset = QPoint(left, top);
+    frame = QRect(QPoint(static_cast<int>((rect.left() - left) * scale),
+                         static_cast<int>((rect.top() - top) * scale)),
+                  QPoint(static_cast<int>(std::ceil((rect.right() + 2) * scale)) - 1,
+                         static_cast<int>(std::ceil((rect.bottom() + 2) * scale)) - 1));
+    return true;
 }
 
 }  // namespace
 
-QImage ControlLooks::Render(QWidget& control, QImage back) {
+QImage ControlLooks::Render(const Look& look, QImage back) {
     const QScopedValueRollback rendering(rendering_, true);
-    control.render(&back, QPoint(), QRegion(), QWidget::DrawChildren);
+    back.setDevicePixelRatio(look.scale);
+    look.control->render(&back, look.offset, QRegion(), QWidget::DrawChildren);
     return back;
 }
 
-ControlLooks::Look& ControlLooks::Find(QWidget& control, const QRect& rect) {
+ControlLooks::Look* ControlLooks::Find(QWidget& control, const QRect& rect, QPoint at,
+                                       double scale) {
     std::erase_if(looks_, [](const Look& look) { return look.control.isNull(); });
     auto it = std::find_if(looks_.begin(), looks_.end(),
                            [&](const Look& look) { return look.control == &control; });
@@ -39,28 +53,34 @@ ControlLooks::Look& ControlLooks::Find(QWidget& control, const QRect& rect) {
         it->control = &control;
     }
     Look& look = *it;
-    if (look.known && look.rect == rect) return look;
+    if (look.known && look.rect == rect && look.at == at && look.scale == scale) return &look;
+    look.known = false;
+    if (!Frame(rect.translated(at), scale, look.frame, look.offset)) return nullptr;
+    look.rect = rect;
+    look.at = at;
+    look.scale = scale;
     // Qt's drawing over black and over white: a pixel the same over both shows the same over any
     // value, since each of Qt's blends grows with what lies under it.
-    look.rect = rect;
-    QImage black(rect.size(), QImage::Format_RGB32), white(rect.size(), QImage::Format_RGB32);
+    QImage black(look.frame.size(), QImage::Format_RGB32);
+    QImage white(look.frame.size(), QImage::Format_RGB32);
     black.fill(Qt::black);
     white.fill(Qt::white);
-    black = Render(control, black);
-    white = Render(control, white);
+    black = Render(look, black);
+    white = Render(look, white);
+    const int width = look.frame.width();
     const auto count =
-        static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height());
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(look.frame.height());
     look.fixed.resize(count);
     look.seeThrough.assign(count, 0);
     look.seen.assign(count, 0);
     look.next.assign(count, 0);
     look.under.resize(count * kSeen);
     look.over.resize(count * kSeen);
-    for (int y = 0; y < rect.height(); ++y) {
+    for (int y = 0; y < look.frame.height(); ++y) {
         const auto* b = reinterpret_cast<const std::uint32_t*>(black.constScanLine(y));
         const auto* w = reinterpret_cast<const std::uint32_t*>(white.constScanLine(y));
-        for (int x = 0; x < rect.width(); ++x) {
-            const auto i = static_cast<std::size_t>(y * rect.width() + x);
+        for (int x = 0; x < width; ++x) {
+            const auto i = static_cast<std::size_t>(y * width + x);
             look.fixed[i] = b[x];
             look.seeThrough[i] = b[x] != w[x];
         }
@@ -68,17 +88,31 @@ ControlLooks::Look& ControlLooks::Find(QWidget& control, const QRect& rect) {
     control.installEventFilter(this);
     for (QWidget* inside : control.findChildren<QWidget*>()) inside->installEventFilter(this);
     look.known = true;
-    return look;
+    return &look;
 }
 
-void ControlLooks::Learn(Look& look, const QImage& image, QPoint border) {
-    const QImage back = Under(image, look.rect, border);
-    const QImage drawn = Render(*look.control, back);
-    for (int y = 0; y < look.rect.height(); ++y) {
+void ControlLooks::Learn(Look& look, const QImage& image) {
+    // The image's device pixels over the frame, black where it reaches past the image.
+    QImage back(look.frame.size(), QImage::Format_RGB32);
+    back.fill(Qt::black);
+    platform::DevicePixels face;
+    platform::SampleScaled(image, look.rect.adjusted(-look.offset.x(), -look.offset.y(), 2, 2),
+                           look.at, look.scale, face);
+    const QRect shared = face.area & look.frame;
+    for (int y = shared.top(); y <= shared.bottom(); ++y) {
+        const std::uint32_t* from = face.pixels.data() + (y - face.area.top()) * face.area.width() +
+                                    shared.left() - face.area.left();
+        std::copy(from, from + shared.width(),
+                  reinterpret_cast<std::uint32_t*>(back.scanLine(y - look.frame.top())) +
+                      shared.left() - look.frame.left());
+    }
+    const QImage drawn = Render(look, back);
+    const int width = look.frame.width();
+    for (int y = 0; y < look.frame.height(); ++y) {
         const auto* under = reinterpret_cast<const std::uint32_t*>(back.constScanLine(y));
         const auto* over = reinterpret_cast<const std::uint32_t*>(drawn.constScanLine(y));
-        for (int x = 0; x < look.rect.width(); ++x) {
-            const auto i = static_cast<std::size_t>(y * look.rect.width() + x);
+        for (int x = 0; x < width; ++x) {
+            const auto i = static_cast<std::size_t>(y * width + x);
             if (!look.seeThrough[i]) continue;
             const auto* values = look.under.data() + i * kSeen;
             if (std::find(values, values + look.seen[i], under[x]) != values + look.seen[i])
@@ -92,45 +126,42 @@ void ControlLooks::Learn(Look& look, const QImage& image, QPoint border) {
     }
 }
 
-bool ControlLooks::Known(const Look& look, const QImage& image, QPoint border, const QRect& area) {
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(image.constScanLine(y - border.y()));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const auto i = static_cast<std::size_t>((y - look.rect.top()) * look.rect.width() + x -
-                                                    look.rect.left());
+bool ControlLooks::Known(const Look& look, const platform::DevicePixels& device) {
+    const QRect& area = device.area;
+    const std::uint32_t* pixel = device.pixels.data();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x, ++pixel) {
+            const auto i = static_cast<std::size_t>((y - look.frame.top()) * look.frame.width() +
+                                                    x - look.frame.left());
             if (!look.seeThrough[i]) continue;
             const auto* values = look.under.data() + i * kSeen;
-            if (std::find(values, values + look.seen[i], row[x - border.x()]) ==
-                values + look.seen[i])
+            if (std::find(values, values + look.seen[i], *pixel) == values + look.seen[i])
                 return false;
         }
-    }
     return true;
 }
 
-void ControlLooks::Compose(QWidget& control, const QRect& rect, const QImage& image, QPoint border,
-                           const QRect& area, QImage& out) {
-    Look& look = Find(control, rect);
-    if (!Known(look, image, border, area)) Learn(look, image, border);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(image.constScanLine(y - border.y()));
-        auto* to = reinterpret_cast<std::uint32_t*>(out.scanLine(y - border.y()));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const auto i = static_cast<std::size_t>((y - look.rect.top()) * look.rect.width() + x -
-                                                    look.rect.left());
-            std::uint32_t pixel = look.fixed[i];
-            if (look.seeThrough[i]) {
-                const std::uint32_t under = row[x - border.x()];
-                const auto* values = look.under.data() + i * kSeen;
-                pixel = look.over[i * kSeen +
-                                  static_cast<std::size_t>(
-                                      std::find(values, values + look.seen[i], under) - values)];
+bool ControlLooks::Compose(QWidget& control, const QRect& rect, const QImage& image, QPoint at,
+                           double scale, platform::DevicePixels& device) {
+    Look* look = Find(control, rect, at, scale);
+    if (look == nullptr || !look->frame.contains(device.area)) return false;
+    if (!Known(*look, device)) Learn(*look, image);
+    const QRect& area = device.area;
+    std::uint32_t* pixel = device.pixels.data();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x, ++pixel) {
+            const auto i = static_cast<std::size_t>((y - look->frame.top()) * look->frame.width() +
+                                                    x - look->frame.left());
+            if (!look->seeThrough[i]) {
+                *pixel = look->fixed[i];
+                continue;
             }
-            to[x - border.x()] = pixel;
+            const auto* values = look->under.data() + i * kSeen;
+            *pixel = look->over[i * kSeen +
+                                static_cast<std::size_t>(
+                                    std::find(values, values + look->seen[i], *pixel) - values)];
         }
-    }
+    return true;
 }
 
 bool ControlLooks::eventFilter(QObject* watched, QEvent* event) {

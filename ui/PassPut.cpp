@@ -4,11 +4,16 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/Raster.h"
-#include "platform/WindowPixels.h"
+#include <cmath>
 
 void PassPut::Put(const QWidget& box, const QImage& image, QPoint border, QRegion& repaint) {
     if (changes_.empty()) return;
+    QWindow* native = box.window()->windowHandle();
+    const bool canPut = pixels_ != nullptr && box.isVisible() && native != nullptr;
+    const double scale = canPut ? native->devicePixelRatio() : 1;
+    // At a scale between whole numbers a device pixel on a control's edge may show part of it,
+    // so it is drawn from the control's look too.
+    const int edge = scale == std::floor(scale) ? 0 : 1;
     // Controls on the box, and those stacked over it, are drawn over what the box shows.
     covers_.clear();
     controls_.clear();
@@ -17,8 +22,9 @@ void PassPut::Put(const QWidget& box, const QImage& image, QPoint border, QRegio
         if (control == nullptr || !control->isVisible()) return;
         const QRect area = control->geometry().translated(offset);
         if (!area.intersects(box.rect())) return;
-        covers_.push_back({area, control->testAttribute(Qt::WA_OpaquePaintEvent)});
-        controls_.push_back(control);
+        const bool opaque = control->testAttribute(Qt::WA_OpaquePaintEvent);
+        covers_.push_back({opaque ? area : area.adjusted(-edge, -edge, edge, edge), opaque});
+        controls_.push_back({control, area});
     };
     for (QObject* child : box.children()) cover(child, {});
     if (const QWidget* parent = box.parentWidget()) {
@@ -35,12 +41,11 @@ void PassPut::Put(const QWidget& box, const QImage& image, QPoint border, QRegio
         if (!area.isEmpty()) pass_rects::Split(area.translated(border), covers_, direct_, under_);
     }
     changes_.clear();
-    QWindow* native = box.window()->windowHandle();
-    const bool canPut = pixels_ != nullptr && box.isVisible() && native != nullptr;
-    // A control's look is kept in window pixels, so at a scale of 1 only; where two controls
-    // overlap, Qt stacks them.
-    const QImage* source = &image;
-    const std::size_t puts = direct_.size();
+    // Under a control, the image's device pixels with the control's look drawn over them; where
+    // two controls meet, Qt stacks them.
+    const QPoint at = canPut ? box.mapTo(box.window(), border) : QPoint();
+    composed_.clear();
+    std::size_t composed = 0;
     for (const QRect& area : under_) {
         std::size_t only = covers_.size(), meeting = 0;
         for (std::size_t c = 0; c < covers_.size(); ++c)
@@ -48,29 +53,32 @@ void PassPut::Put(const QWidget& box, const QImage& image, QPoint border, QRegio
                 only = c;
                 ++meeting;
             }
-        if (!canPut || native->devicePixelRatio() != 1 || meeting != 1) {
-            repaint += area.translated(-border);
-            continue;
+        const QRect inImage = area.translated(-border);
+        if (canPut && meeting == 1) {
+            if (device_.size() == composed) device_.emplace_back();
+            platform::DevicePixels& pixels = device_[composed];
+            platform::SampleScaled(image, inImage, at, scale, pixels);
+            if (pixels.area.isEmpty()) continue;
+            if (looks_.Compose(*controls_[only].widget, controls_[only].rect.translated(-border),
+                               image, at, scale, pixels)) {
+                composed_.push_back(inImage);
+                ++composed;
+                continue;
+            }
         }
-        if (source == &image) {
-            if (composed_.size() != image.size()) composed_ = QImage(image.size(), image.format());
-            source = &composed_;
-        }
-        looks_.Compose(*controls_[only], covers_[only].rect, image, border, area, composed_);
-        direct_.push_back(area);
+        repaint += inImage;
     }
-    if (direct_.empty()) return;
+    if (direct_.empty() && composed_.empty()) return;
     for (QRect& area : direct_) area.translate(-border);
-    // The rest of what goes past Qt, as the image has it.
-    if (source == &composed_)
-        for (std::size_t i = 0; i < puts; ++i)
-            platform::BitBlt(composed_, direct_[i].x(), direct_[i].y(), direct_[i].width(),
-                             direct_[i].height(), image, direct_[i].x(), direct_[i].y(),
-                             platform::RasterOp::SRCCOPY);
-    if (canPut && pixels_->Put(*native, *source, direct_, box.mapTo(box.window(), border))) {
-        for (const QRect& area : direct_) unpainted_ |= area.translated(border);
+    if (canPut && pixels_->Put(*native, image, direct_, at, std::span(device_.data(), composed))) {
+        // Qt repaints a device pixel that an area covers in part only with the pixel beside it.
+        for (const QRect& area : direct_)
+            unpainted_ |= area.translated(border).adjusted(-edge, -edge, edge, edge);
+        for (const QRect& area : composed_)
+            unpainted_ |= area.translated(border).adjusted(-edge, -edge, edge, edge);
     } else {
         for (const QRect& area : direct_) repaint += area;
+        for (const QRect& area : composed_) repaint += area;
     }
 }
 

@@ -7,17 +7,16 @@
 #include "ui/ControlLooks.h"
 #include "ui/PassRects.h"
 
+#include "platform/WindowPixels.h"
+
 class QImage;
 class QWidget;
-namespace platform {
-class WindowPixels;
-}
 
 // The changes that a loop drawing once per pass makes to a box's image, put straight onto the
 // window where the window's pixels allow, the controls on the box and over it drawn over them
-// from their looks at a device scale of 1, and what Qt must repaint instead: what lies under
-// those controls at other scales or where two of them overlap, and everything where nothing can
-// be put past Qt.
+// from their looks in the window's device pixels, and what Qt must repaint instead: what lies
+// under those controls where two of them meet or their looks cannot be kept, and everything
+// where nothing can be put past Qt.
 class PassPut {
   public:
     // None: Qt repaints every change.
@@ -42,9 +41,13 @@ class PassPut {
     std::vector<QRect> changes_;
     // Kept for their capacity.
     std::vector<pass_rects::Cover> covers_;
-    std::vector<QWidget*> controls_;  // the covers'
-    std::vector<QRect> direct_, under_;
+    struct Control {
+        QWidget* widget;
+        QRect rect;  // in the box
+    };
+    std::vector<Control> controls_;  // the covers'
+    std::vector<QRect> direct_, under_, composed_;
+    std::vector<platform::DevicePixels> device_;  // composed_'s pixels
     ControlLooks looks_;
-    QImage composed_;  // the image with the controls drawn over it where they are put
     QRect unpainted_;
 };

@@ -5,6 +5,7 @@
 #include <QExposeEvent>
 #include <QPaintEvent>
 #include <QWindow>
+#include <cmath>
 #include <span>
 
 #include "SwingLoopFixture.h"
@@ -13,27 +14,47 @@
 
 namespace {
 
-// What the screen shows of the face: the image where Qt paints it and where the box puts it past
-// Qt, each as the image was at that moment.
+// What the screen shows of the face, in the window's device pixels: the image where Qt paints it
+// and where the box puts it past Qt, each as the image was at that moment.
 class FaceScreen : public QObject, public platform::WindowPixels {
   public:
     FaceScreen(PictureBox* face, bool canPut)
-        : pixels(face->Image().copy()), face_(face), canPut_(canPut) {
+        : face_(face),
+          canPut_(canPut),
+          at_(face->mapTo(face->window(), QPoint())),
+          scale_(face->window()->devicePixelRatio()) {
+        platform::DevicePixels all;
+        platform::SampleScaled(face->Image(), face->Image().rect(), at_, scale_, all);
+        pixels = QImage(all.area.bottomRight().x() + 1, all.area.bottomRight().y() + 1,
+                        QImage::Format_RGB32);
+        Show(all);
         face->installEventFilter(this);
         face->SetWindowPixels(this);
     }
     ~FaceScreen() override { face_->SetWindowPixels(nullptr); }
 
-    bool Put(QWindow& native, const QImage& image, std::span<const QRect> areas,
-             QPoint at) override {
+    bool Put(QWindow& native, const QImage& image, std::span<const QRect> areas, QPoint at,
+             std::span<const platform::DevicePixels> device) override {
         if (!canPut_) return false;
         EXPECT_EQ(&native, face_->window()->windowHandle());
-        EXPECT_EQ(at, face_->mapTo(face_->window(), QPoint()));
+        EXPECT_EQ(at, at_);
         const QRegion controls = Controls();
         for (const QRect& area : areas) {
             Copy(image, area);
             pastQt += area;
             putOverControls += controls.intersects(area);
+        }
+        for (const platform::DevicePixels& block : device) {
+            Show(block);
+            // The face's pixels that the block shows, whole or in part.
+            const QRect& area = block.area;
+            const QRect covered(
+                QPoint(static_cast<int>(std::floor(area.left() / scale_)),
+                       static_cast<int>(std::floor(area.top() / scale_))),
+                QPoint(static_cast<int>(std::ceil((area.right() + 1) / scale_)) - 1,
+                       static_cast<int>(std::ceil((area.bottom() + 1) / scale_)) - 1));
+            pastQt += covered.translated(-at_) & image.rect();
+            putOverControls += controls.intersects(covered.translated(-at_));
         }
         ++puts;
         return true;
@@ -48,20 +69,33 @@ class FaceScreen : public QObject, public platform::WindowPixels {
         return controls;
     }
 
-    // Where the screen differs from the image, leaving out what the controls on it cover.
+    // Where the screen differs from the image, in device pixels, leaving out those that show
+    // part of a control.
     QRegion Stale() const {
-        const QRegion controls = Controls();
+        QRegion controls;
+        for (const QRect& control : Controls())
+            controls += QRect(
+                QPoint(static_cast<int>(std::floor((at_.x() + control.left()) * scale_)),
+                       static_cast<int>(std::floor((at_.y() + control.top()) * scale_))),
+                QPoint(static_cast<int>(std::ceil((at_.x() + control.right() + 1) * scale_)),
+                       static_cast<int>(std::ceil((at_.y() + control.bottom() + 1) * scale_))));
+        platform::DevicePixels all;
+        platform::SampleScaled(face_->Image(), face_->Image().rect(), at_, scale_, all);
         QRegion stale;
-        const QImage& image = face_->Image();
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (pixels.pixel(x, y) != image.pixel(x, y) && !controls.contains(QPoint(x, y)))
-                    stale += QRect(x, y, 1, 1);
+        const QRect& area = all.area;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) {
+                const QPoint at(area.left() + x, area.top() + y);
+                if (pixels.pixel(at) !=
+                        all.pixels[static_cast<std::size_t>(y * area.width() + x)] &&
+                    !controls.contains(at))
+                    stale += QRect(at, QSize(1, 1));
+            }
         return stale;
     }
 
-    QImage pixels;
-    QRegion pastQt;  // put since Qt last painted there
+    QImage pixels;   // the window's device pixels
+    QRegion pastQt;  // put since Qt last painted there, in the face
     int puts = 0;
     int putOverControls = 0;  // areas put where a control shows, drawn from its look
     int paints = 0;           // of the face, by Qt
@@ -79,13 +113,22 @@ class FaceScreen : public QObject, public platform::WindowPixels {
 
   private:
     void Copy(const QImage& image, const QRect& area) {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                pixels.setPixel(x, y, image.pixel(x, y));
+        platform::DevicePixels sampled;
+        platform::SampleScaled(image, area, at_, scale_, sampled);
+        Show(sampled);
+    }
+    void Show(const platform::DevicePixels& block) {
+        const QRect& area = block.area;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                pixels.setPixel(area.x() + x, area.y() + y,
+                                block.pixels[static_cast<std::size_t>(y * area.width() + x)]);
     }
 
     PictureBox* face_;
     bool canPut_;
+    QPoint at_;     // the face's origin in the window
+    double scale_;  // the window's device scale
 };
 
 }  // namespace
@@ -198,8 +241,14 @@ TEST_F(FaceOnScreen, EndingThePassesRepaintsWhatWentPastQt) {
 
 namespace {
 
-// The window's screen: Qt's store as Qt last flushed it, and over it what went past Qt since Qt
-// last painted there.
+// The device pixels that Qt paints and flushes for `area` of a window at `scale`.
+QRect Device(const QRect& area, double scale) {
+    return {qRound(area.x() * scale), qRound(area.y() * scale), qRound(area.width() * scale),
+            qRound(area.height() * scale)};
+}
+
+// The window's screen in device pixels: Qt's store as Qt last flushed it, and over it what went
+// past Qt since Qt last painted there.
 class WindowScreen : public QObject, public platform::WindowPixels {
   public:
     explicit WindowScreen(frmMetronom& window) : window_(window) {
@@ -208,18 +257,27 @@ class WindowScreen : public QObject, public platform::WindowPixels {
     }
     ~WindowScreen() override { window_.PicMet->SetWindowPixels(nullptr); }
 
-    bool Put(QWindow&, const QImage& image, std::span<const QRect> areas, QPoint at) override {
-        if (put_.isNull()) put_ = QImage(window_.size(), QImage::Format_RGB32);
-        const QRect check2 = window_.Check2->geometry().translated(at);
-        const QRect combo1 = window_.Combo1->geometry().translated(at);
+    bool Put(QWindow& native, const QImage& image, std::span<const QRect> areas, QPoint at,
+             std::span<const platform::DevicePixels> device) override {
+        if (put_.isNull()) put_ = QImage(Store().size(), QImage::Format_RGB32);
+        const double scale = native.devicePixelRatio();
+        const QRect check2 = Device(window_.Check2->geometry().translated(at), scale);
+        const QRect combo1 = Device(window_.Combo1->geometry().translated(at), scale);
+        const auto put = [&](const platform::DevicePixels& block) {
+            const QRect& area = block.area;
+            for (int y = 0; y < area.height(); ++y)
+                for (int x = 0; x < area.width(); ++x)
+                    put_.setPixel(area.x() + x, area.y() + y,
+                                  block.pixels[static_cast<std::size_t>(y * area.width() + x)]);
+            pastQt_ += area;
+            overControls += area.intersects(check2) || area.intersects(combo1);
+        };
         for (const QRect& area : areas) {
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    put_.setPixel(at.x() + x, at.y() + y, image.pixel(x, y));
-            const QRect placed = area.translated(at);
-            pastQt_ += placed;
-            overControls += placed.intersects(check2) || placed.intersects(combo1);
+            platform::DevicePixels sampled;
+            platform::SampleScaled(image, area, at, scale, sampled);
+            put(sampled);
         }
+        for (const platform::DevicePixels& block : device) put(block);
         return true;
     }
 
@@ -244,8 +302,9 @@ class WindowScreen : public QObject, public platform::WindowPixels {
     bool eventFilter(QObject*, QEvent* event) override {
         // Qt paints the store under the face's controls by painting the face first.
         if (event->type() == QEvent::Paint)
-            pastQt_ -= static_cast<QPaintEvent*>(event)->region().translated(
-                window_.PicMet->mapTo(&window_, QPoint()));
+            for (const QRect& area : static_cast<QPaintEvent*>(event)->region())
+                pastQt_ -= Device(area.translated(window_.PicMet->mapTo(&window_, QPoint())),
+                                  window_.devicePixelRatio());
         return false;
     }
 
@@ -262,7 +321,9 @@ class WindowScreen : public QObject, public platform::WindowPixels {
 TEST_F(FaceOnScreen, ControlsShowTheLookQtPaintsAfterTheyChange) {
     WindowScreen screen(*window);
     ASSERT_FALSE(screen.Store().isNull());
-    const QRect face(window->PicMet->mapTo(window.get(), QPoint()), window->PicMet->size());
+    const QRect face =
+        Device(QRect(window->PicMet->mapTo(window.get(), QPoint()), window->PicMet->size()),
+               window->devicePixelRatio());
     int passes = 0, checks = 0, differing = 0;
     QString firstDiffering;
     Run([&] {
@@ -279,8 +340,12 @@ TEST_F(FaceOnScreen, ControlsShowTheLookQtPaintsAfterTheyChange) {
             for (int y = face.top(); y <= face.bottom(); ++y)
                 for (int x = face.left(); x <= face.right(); ++x)
                     if (shown.pixel(x, y) != painted.pixel(x, y) && differing++ == 0)
-                        firstDiffering =
-                            QStringLiteral("%1,%2 after %3 passes").arg(x).arg(y).arg(passes);
+                        firstDiffering = QStringLiteral("%1,%2 after %3 passes: %4 for %5")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(passes)
+                                             .arg(shown.pixel(x, y), 0, 16)
+                                             .arg(painted.pixel(x, y), 0, 16);
         }
         // Qt paints the change in the next pump.
         switch (passes % 40) {
