@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QWindow>
 #include <cmath>
+#include <ostream>
 #include <span>
 
 #include "SwingLoopFixture.h"
@@ -148,6 +149,8 @@ struct PutCase {
     bool canPut;
     int paintsPerPass;  // of the face by Qt, controls and all
 };
+// By name, so that the tests' names are the same in every build.
+void PrintTo(const PutCase& row, std::ostream* out) { *out << row.name; }
 
 class FaceOnScreenEachPass : public FaceOnScreen, public ::testing::WithParamInterface<PutCase> {};
 
