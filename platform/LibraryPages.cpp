@@ -32,7 +32,7 @@ namespace {
 
 struct Mapping {
     std::uintptr_t from = 0, to = 0;
-    bool writable = false;
+    bool writable = false, shared = false;
     std::string path;
     long anonymousKb = 0;  // pages the process has made its own copies of
 };
@@ -55,6 +55,7 @@ std::vector<Mapping> Mappings() {
             mapping.from = std::stoull(first.substr(0, dash), nullptr, 16);
             mapping.to = std::stoull(first.substr(dash + 1), nullptr, 16);
             mapping.writable = perms.find('w') != std::string::npos;
+            mapping.shared = perms.find('s') != std::string::npos;
             mappings.push_back(std::move(mapping));
         } else if (first == "Anonymous:" && !mappings.empty()) {
             fields >> mappings.back().anonymousKb;
@@ -68,7 +69,10 @@ std::vector<Mapping> Mappings() {
 int ReleaseFilePages(std::span<const std::string> libraries) {
     int advised = 0;
     for (const Mapping& mapping : Mappings()) {
-        if (mapping.writable || mapping.anonymousKb != 0 ||
+        // Only a file's private mapping: memory without a file (named "" or "[heap]", say) has
+        // no copy to come back from.
+        if (mapping.writable || mapping.shared || mapping.anonymousKb != 0 ||
+            mapping.path.empty() || mapping.path.front() != '/' ||
             std::find(libraries.begin(), libraries.end(), mapping.path) == libraries.end())
             continue;
         // Such a page is the file's, so it comes back the same; the file cache keeps it meanwhile.
