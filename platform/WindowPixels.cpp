@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/XcbConnection.h"
@@ -58,6 +57,56 @@ void SampleAt(double scale, int first, int count, int offset, int limit, std::ve
     for (int i = 0; i < count; ++i) {
         while (first + i + 0.5 > (square + 1) * scale) ++square;
         to[static_cast<std::size_t>(i)] = std::clamp(square - offset, 0, limit - 1);
+    }
+}
+
+// Where the device pixels that `area` of `image` covers lie, and the image's column and row
+// that each shows: `to`'s all but its pixels.
+void PlaceScaled(const QImage& image, const QRect& area, QPoint at, double scale,
+                 DevicePixels& to) {
+    const QRect source = area & image.rect();
+    to.area = QRect();
+    if (source.isEmpty()) return;
+    const QRect placed = source.translated(at);
+    // Those that the area covers whole or in part, and whose middle lies on the image: Qt leaves
+    // a device pixel whose middle lies beyond the image's edge to what is under it.
+    const auto first = [scale](int from, int imageFrom) {
+        return std::max(static_cast<int>(std::floor(from * scale)),
+                        static_cast<int>(std::floor(imageFrom * scale - 0.5)) + 1);
+    };
+    const auto last = [scale](int end, int imageEnd) {
+        return std::min(static_cast<int>(std::ceil(end * scale)) - 1,
+                        static_cast<int>(std::floor(imageEnd * scale - 0.5)));
+    };
+    const QRect device(QPoint(first(placed.left(), at.x()), first(placed.top(), at.y())),
+                       QPoint(last(placed.right() + 1, at.x() + image.width()),
+                              last(placed.bottom() + 1, at.y() + image.height())));
+    if (device.isEmpty()) return;
+    SampleAt(scale, device.left(), device.width(), at.x(), image.width(), to.columns);
+    SampleAt(scale, device.top(), device.height(), at.y(), image.height(), to.rows);
+    to.area = device;
+}
+
+// Writes the device pixels that `placed` places, row after row, to `into`.
+void SampleInto(const QImage& image, const DevicePixels& placed, std::uint32_t* into) {
+    const std::vector<int>& columns = placed.columns;
+    const std::vector<int>& rows = placed.rows;
+    const auto width = static_cast<std::size_t>(placed.area.width());
+    // Columns one after the other, as at scale 1, copy as a whole.
+    const bool unscaled = columns.back() - columns.front() + 1 == placed.area.width();
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine() / 4;
+    for (std::size_t row = 0; row < rows.size(); ++row, into += width) {
+        if (row > 0 && rows[row] == rows[row - 1]) {
+            std::copy(into - width, into, into);  // a window row over several device rows
+            continue;
+        }
+        const std::uint32_t* from = bits + rows[row] * stride;
+        if (unscaled)
+            std::copy(from + columns.front(), from + columns.front() + width, into);
+        else
+            for (std::size_t column = 0; column < width; ++column)
+                into[column] = from[columns[column]];
     }
 }
 
@@ -108,26 +157,36 @@ class SharedPixels {
         while (read_ + kSlots < pass_ && !asked_.empty()) Settle();
         used_ = 0;
     }
-    // Puts `pixels` (rows of `area.width()`, each `stride` pixels after the one before) at `area`
-    // of `window`; false, having put nothing and for good, where no memory could be shared.
-    bool Put(xcb_window_t window, xcb_gcontext_t gc, std::uint8_t depth, const QRect& area,
-             const std::uint32_t* pixels, qsizetype stride) {
+    // Room in the pass's slot for the pixels of `area`, row after row; null, for good, where no
+    // memory could be shared. Put() sends them.
+    std::uint32_t* Reserve(const QRect& area) {
         const std::size_t bytes =
             static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
         if (used_ + bytes > slot_ && !Grow(std::max(2 * slot_, used_ + bytes))) usable_ = false;
-        if (!usable_) return false;
-        const std::size_t offset = (pass_ % kSlots) * slot_ + used_;
-        const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
-        for (int row = 0; row < area.height(); ++row)
-            std::memcpy(memory_ + offset + static_cast<std::size_t>(row) * rowBytes,
-                        pixels + row * stride, rowBytes);
+        if (!usable_) return nullptr;
+        reserved_ = (pass_ % kSlots) * slot_ + used_;
+        used_ += bytes;
+        return reinterpret_cast<std::uint32_t*>(memory_ + reserved_);
+    }
+    // Puts the pixels last reserved at `area` of `window`.
+    void Put(xcb_window_t window, xcb_gcontext_t gc, std::uint8_t depth, const QRect& area) {
         const auto width = static_cast<std::uint16_t>(area.width());
         const auto height = static_cast<std::uint16_t>(area.height());
         xcb_shm_put_image(connection_, window, gc, width, height, 0, 0, width, height,
                           static_cast<std::int16_t>(area.left()),
                           static_cast<std::int16_t>(area.top()), depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                          0, segment_, static_cast<std::uint32_t>(offset));
-        used_ += bytes;
+                          0, segment_, static_cast<std::uint32_t>(reserved_));
+    }
+    // Puts `pixels` (rows of `area.width()`, each `stride` pixels after the one before) at `area`
+    // of `window`; false, having put nothing and for good, where no memory could be shared.
+    bool Put(xcb_window_t window, xcb_gcontext_t gc, std::uint8_t depth, const QRect& area,
+             const std::uint32_t* pixels, qsizetype stride) {
+        std::uint32_t* to = Reserve(area);
+        if (to == nullptr) return false;
+        const auto width = static_cast<std::size_t>(area.width());
+        for (int row = 0; row < area.height(); ++row, to += width)
+            std::copy(pixels + row * stride, pixels + row * stride + area.width(), to);
+        Put(window, gc, depth, area);
         return true;
     }
     // Ends a pass.
@@ -191,7 +250,7 @@ class SharedPixels {
     bool usable_;
     xcb_shm_seg_t segment_ = 0;
     std::uint8_t* memory_ = nullptr;
-    std::size_t slot_ = 0, used_ = 0;
+    std::size_t slot_ = 0, used_ = 0, reserved_ = 0;
     std::uint64_t pass_ = 0;
     std::uint64_t read_ = 0;    // the server has read every pass up to this one
     std::vector<Asked> asked_;  // oldest first
@@ -219,6 +278,14 @@ class X11Pixels final : public WindowPixels {
                 if (shared_.Put(window_, gc_, depth_, source.translated(at),
                                 bits + source.top() * stride + source.left(), stride))
                     continue;
+            }
+            // Sampled straight into the shared memory where there is some.
+            PlaceScaled(image, rect, at, scale, sampled_);
+            if (sampled_.area.isEmpty()) continue;
+            if (std::uint32_t* to = shared_.Usable() ? shared_.Reserve(sampled_.area) : nullptr) {
+                SampleInto(image, sampled_, to);
+                shared_.Put(window_, gc_, depth_, sampled_.area);
+                continue;
             }
             SampleScaled(image, rect, at, scale, sampled_);
             PutDevice(sampled_);
@@ -285,48 +352,10 @@ class X11Pixels final : public WindowPixels {
 
 void SampleScaled(const QImage& image, const QRect& area, QPoint at, double scale,
                   DevicePixels& to) {
-    const QRect source = area & image.rect();
-    to.area = QRect();
-    if (source.isEmpty()) return;
-    const QRect placed = source.translated(at);
-    // Those that the area covers whole or in part, and whose middle lies on the image: Qt leaves
-    // a device pixel whose middle lies beyond the image's edge to what is under it.
-    const auto first = [scale](int from, int imageFrom) {
-        return std::max(static_cast<int>(std::floor(from * scale)),
-                        static_cast<int>(std::floor(imageFrom * scale - 0.5)) + 1);
-    };
-    const auto last = [scale](int end, int imageEnd) {
-        return std::min(static_cast<int>(std::ceil(end * scale)) - 1,
-                        static_cast<int>(std::floor(imageEnd * scale - 0.5)));
-    };
-    const QRect device(QPoint(first(placed.left(), at.x()), first(placed.top(), at.y())),
-                       QPoint(last(placed.right() + 1, at.x() + image.width()),
-                              last(placed.bottom() + 1, at.y() + image.height())));
-    if (device.isEmpty()) return;
-    std::vector<int>& columns = to.columns;
-    std::vector<int>& rows = to.rows;
-    SampleAt(scale, device.left(), device.width(), at.x(), image.width(), columns);
-    SampleAt(scale, device.top(), device.height(), at.y(), image.height(), rows);
-    std::vector<std::uint32_t>& pixels = to.pixels;
-    const auto width = static_cast<std::size_t>(device.width());
-    pixels.resize(width * rows.size());
-    // Columns one after the other, as at scale 1, copy as a whole.
-    const bool unscaled = columns.back() - columns.front() + 1 == device.width();
-    const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
-    const qsizetype stride = image.bytesPerLine() / 4;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        std::uint32_t* into = pixels.data() + row * width;
-        if (row > 0 && rows[row] == rows[row - 1]) {
-            std::copy(into - width, into, into);  // a window row over several device rows
-            continue;
-        }
-        const std::uint32_t* from = bits + rows[row] * stride;
-        if (unscaled)
-            std::copy(from + columns.front(), from + columns.front() + width, into);
-        else
-            for (const int column : columns) *into++ = from[column];
-    }
-    to.area = device;
+    PlaceScaled(image, area, at, scale, to);
+    to.pixels.resize(static_cast<std::size_t>(to.area.width()) *
+                     static_cast<std::size_t>(to.area.height()));
+    if (!to.area.isEmpty()) SampleInto(image, to, to.pixels.data());
 }
 
 std::unique_ptr<WindowPixels> DirectWindowPixels() {
