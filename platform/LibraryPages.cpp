@@ -4,10 +4,12 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace platform {
 
@@ -32,6 +34,7 @@ namespace {
 
 struct Mapping {
     std::uintptr_t from = 0, to = 0;
+    bool understood = false;  // its line read as the kernel writes it
     bool writable = false, shared = false;
     std::string path;
     long anonymousKb = 0;  // pages the process has made its own copies of
@@ -52,8 +55,15 @@ std::vector<Mapping> Mappings() {
             std::string perms, offset, device, inode;
             fields >> perms >> offset >> device >> inode;
             std::getline(fields >> std::ws, mapping.path);
-            mapping.from = std::stoull(first.substr(0, dash), nullptr, 16);
-            mapping.to = std::stoull(first.substr(dash + 1), nullptr, 16);
+            const auto hex = [](std::string_view text, std::uintptr_t& value) {
+                const char* end = text.data() + text.size();
+                const auto read = std::from_chars(text.data(), end, value, 16);
+                return read.ec == std::errc() && read.ptr == end;
+            };
+            // A line read otherwise still opens a mapping, so that its fields stay its own.
+            mapping.understood = hex(std::string_view(first).substr(0, dash), mapping.from) &&
+                                 hex(std::string_view(first).substr(dash + 1), mapping.to) &&
+                                 mapping.from < mapping.to;
             mapping.writable = perms.find('w') != std::string::npos;
             mapping.shared = perms.find('s') != std::string::npos;
             mappings.push_back(std::move(mapping));
@@ -71,7 +81,7 @@ int ReleaseFilePages(std::span<const std::string> libraries) {
     for (const Mapping& mapping : Mappings()) {
         // Only a file's private mapping: memory without a file (named "" or "[heap]", say) has
         // no copy to come back from.
-        if (mapping.writable || mapping.shared || mapping.anonymousKb != 0 ||
+        if (!mapping.understood || mapping.writable || mapping.shared || mapping.anonymousKb != 0 ||
             mapping.path.empty() || mapping.path.front() != '/' ||
             std::find(libraries.begin(), libraries.end(), mapping.path) == libraries.end())
             continue;
