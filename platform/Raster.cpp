@@ -134,10 +134,11 @@ QRegion XorLine(QImage& image, QPointF from, QPointF to, double width, std::uint
         if (firstCol >= endCol) continue;
         // Every row is its own cache line, seldom in the cache between passes: ask for the rows
         // far enough ahead that they come in time, on either side of where the line may be.
-        std::uint32_t* ahead = line + 24 * stride + firstCol;
-        __builtin_prefetch(ahead - 16, 1);
-        __builtin_prefetch(ahead, 1);
-        __builtin_prefetch(ahead + 16, 1);
+        // Kept inside the image: a pointer past it is not one to form.
+        const std::uint32_t* ahead = line + (std::min(row + 24, endRow - 1) - row) * stride;
+        __builtin_prefetch(ahead + std::max(firstCol - 16, 0), 1);
+        __builtin_prefetch(ahead + firstCol, 1);
+        __builtin_prefetch(ahead + std::min(firstCol + 16, columns - 1), 1);
         for (int col = firstCol; col < endCol; ++col) line[col] ^= pen;
         if (bandTop < 0) bandTop = row - row % kBandRows;
         left = std::min(left, firstCol);
