@@ -7,7 +7,9 @@
 #
 # Rows: gtick and the program on X11 at scale 1, at 1.5 and 2 through QT_SCALE_FACTOR and
 # through Xft.dpi, and under weston at scale 1 and 2; the pictures reaching weston come from
-# runs of their own, since its protocol log costs it CPU. BASE adds rows for another build
+# runs of their own, since its protocol log costs it CPU. The floor rows are the bare clients of
+# bench/x11_pass_floor.sh and bench/wayland_pass_floor.sh: the least a pass at the screen's pace
+# costs on each desktop, with no toolkit and no drawing. BASE adds rows for another build
 # (e.g. an unchanged one) on X11 at scale 1 and 2 and under weston at 1. Prints every run, then
 # the table of ranges over the runs, with the ratio of the medians of process + display server
 # to the program's on X11 at scale 1. ROWS keeps only the rows whose names match it.
@@ -35,6 +37,9 @@ desktops() {
         "X11 2 Xft.dpi|$build|x11|2|dpi|program|0"
         "weston 1|$build|weston|1|qt|program|0"
         "weston 2|$build|weston|2|qt|program|0"
+        "X11 floor|$build|x11|1|qt|floor|0"
+        "weston floor 1|$build|weston|1|qt|floor|0"
+        "weston floor 2|$build|weston|2|qt|floor|0"
         "weston 1 pictures|$build|weston|1|qt|program|1"
         "weston 2 pictures|$build|weston|2|qt|program|1"
     )
@@ -49,8 +54,11 @@ desktops() {
         for row in "${rows[@]}"; do
             IFS='|' read -r name dir desktop scale scale_by client pictures <<<"$row"
             [[ $name =~ ${ROWS:-.} ]] || continue
+            local bench=$here/swing_cpu.sh
+            [[ $client == floor ]] && bench=$here/${desktop/weston/wayland}_pass_floor.sh
             DESKTOP=$desktop SCALE=$scale SCALE_BY=$scale_by CLIENT=$client PICTURES=$pictures \
-                DURATION=${DURATION:-20} STAND=${STAND:-5} "$here/swing_cpu.sh" "$dir" 2>/dev/null |
+                DURATION=${DURATION:-20} STAND=${STAND:-5} "$bench" "$dir" 2>/dev/null |
+                sed 's/^floor_cpu_percent/client_cpu_percent/' |
                 awk -v name="$name" -v run="$run" 'NF == 2 {print name "|" run "|" $1 "|" $2}' \
                     >>"$results" || echo "$name run $run failed" >&2
             grep "^$name|$run|" "$results" | awk -F'|' '{printf "%s=%s ", $3, $4} END {print ""}' |

@@ -3,6 +3,7 @@
 # server's while it runs, % of one core.
 #
 #   bench/x11_pass_floor.sh [BUILD_DIR]     DURATION=20 PUTS=20
+[[ $# -gt 0 ]] && BUILD=$(cd "$1" && pwd)
 source "$(dirname "$0")/lib.sh"
 seconds=${DURATION:-20}
 xserver=$(pgrep -n -x Xvfb -P "$$" || pgrep -n -x Xvfb)
