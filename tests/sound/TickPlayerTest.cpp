@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,6 +296,7 @@ struct OutputCase {
     const char* what;
     std::unique_ptr<platform::AudioOutput> (*make)();
 };
+void PrintTo(const OutputCase& output, std::ostream* out) { *out << output.what; }
 
 class ServerOutputs : public ServerTest, public ::testing::WithParamInterface<OutputCase> {};
 
