@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using platform::SoundServer;
@@ -12,6 +14,26 @@ struct LatencyCase {
     int ms;
     bool replaced;
 };
+// "setting 80, pulseaudio": what the user set, and the server that answered.
+void PrintTo(const LatencyCase& c, std::ostream* out) {
+    if (c.setting == nullptr)
+        *out << "no setting";
+    else if (*c.setting == '\0')
+        *out << "empty setting";
+    else
+        *out << "setting " << c.setting;
+    switch (c.server) {
+        case SoundServer::kPulseAudio:
+            *out << ", pulseaudio";
+            break;
+        case SoundServer::kPipeWire:
+            *out << ", pipewire";
+            break;
+        case SoundServer::kUnknown:
+            *out << ", unknown server";
+            break;
+    }
+}
 
 class ServerLatencyChoice : public ::testing::TestWithParam<LatencyCase> {};
 
@@ -53,6 +75,7 @@ struct BuffersCase {
     int requestMs;
     int blockMs;
 };
+void PrintTo(const BuffersCase& c, std::ostream* out) { *out << "latency " << c.latencyMs; }
 
 class StreamBuffersOfALatency : public ::testing::TestWithParam<BuffersCase> {};
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct WavCase {
     double left;  // expected steady level of each channel
     double right;
 };
+void PrintTo(const WavCase& c, std::ostream* out) { *out << c.what; }
 
 class WavDecoderTest : public ::testing::TestWithParam<WavCase> {};
 
@@ -176,6 +178,7 @@ struct LongCase {
     synth::WavFormat format;
     int frames;
 };
+void PrintTo(const LongCase& c, std::ostream* out) { *out << c.what; }
 
 class WavDecoderLongTest : public ::testing::TestWithParam<LongCase> {};
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <cmath>
+#include <ostream>
 
 #include "platform/WindowPixels.h"
 
@@ -22,6 +23,7 @@ struct ScaleCase {
     double scale;
     QPoint at;
 };
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
 
 class SampleScaledAt : public ::testing::TestWithParam<ScaleCase> {};
 

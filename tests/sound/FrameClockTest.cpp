@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ struct Conditions {
     double strayLateMs;
     double withinMs;  // how near the map stays to the device's true time
 };
+void PrintTo(const Conditions& c, std::ostream* out) { *out << c.what; }
 
 class FrameClockFollowsTheDevice : public ::testing::TestWithParam<Conditions> {};
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,6 +45,7 @@ struct NameCase {
     std::vector<std::string> files;  // below the program folder
     const char* played;              // below the program folder; nullptr for silence
 };
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.what; }
 
 class PlayWaveTest : public ::testing::TestWithParam<NameCase> {
   protected:
@@ -93,6 +95,7 @@ struct FoldersCase {
     std::vector<std::string> files;
     const char* played;  // below the test's folder; nullptr for silence
 };
+void PrintTo(const FoldersCase& c, std::ostream* out) { *out << c.what; }
 
 class PlayWaveFoldersTest : public ::testing::TestWithParam<FoldersCase> {};
 

@@ -177,6 +177,7 @@ struct FileCase {
     std::function<std::vector<unsigned char>()> bytes;  // nullptr: no such file
     std::int64_t soundFrames;                           // 0: silence
 };
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.what; }
 
 class DiskPlayerFiles : public DiskPlayerTest, public ::testing::WithParamInterface<FileCase> {};
 
@@ -233,6 +234,7 @@ struct DriverCase {
     const char* driver;
     const char* server;
 };
+void PrintTo(const DriverCase& c, std::ostream* out) { *out << c.what; }
 
 class NoDeviceTest : public ::testing::TestWithParam<DriverCase> {};
 

@@ -3,12 +3,18 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "CaseName.h"
 #include "TickVoices.h"
 #include "WavWriter.h"
+
+// In the voice's own namespace, where GoogleTest's printer finds it.
+namespace synth {
+void PrintTo(const Voice& voice, std::ostream* out) { *out << voice.name; }
+}  // namespace synth
 
 namespace {
 

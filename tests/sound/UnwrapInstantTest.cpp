@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "CaseName.h"
 #include "sound/UnwrapInstant.h"
 
@@ -13,6 +15,7 @@ struct UnwrapCase {
     double nowMs;
     double expected;
 };
+void PrintTo(const UnwrapCase& c, std::ostream* out) { *out << c.what; }
 
 class UnwrapInstantTest : public ::testing::TestWithParam<UnwrapCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/NumberText.h"
 
 namespace {
@@ -38,6 +40,8 @@ struct Round2Row {
     double result;
     const char* text;
 };
+// The number alone tells the rows apart; two of them give the same text.
+void PrintTo(const Round2Row& row, std::ostream* out) { *out << row.number; }
 
 class Round2Table : public ::testing::TestWithParam<Round2Row> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "ui/PassRects.h"
@@ -23,6 +24,7 @@ struct JoinCase {
     std::vector<QRect> rects;
     std::size_t joined;  // how many rectangles are left
 };
+void PrintTo(const JoinCase& c, std::ostream* out) { *out << c.name; }
 
 class JoinBands : public ::testing::TestWithParam<JoinCase> {};
 
@@ -62,6 +64,7 @@ struct SplitCase {
     QRect area;
     std::vector<Cover> covers;
 };
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
 
 class Split : public ::testing::TestWithParam<SplitCase> {};
 
