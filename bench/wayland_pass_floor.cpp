@@ -9,32 +9,18 @@
 //   bench/wayland_pass_floor.sh, which gives it a private weston
 #include <poll.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "floor_pace.h"
 
 #include "xdg-shell-client-protocol.h"
 
 namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-std::int64_t Now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
-}
 
 struct Globals {
     wl_compositor* compositor = nullptr;
@@ -131,16 +117,9 @@ int main(int argc, char** argv) {
     wl_surface_commit(surface);
     wl_display_flush(display);
 
-    constexpr std::int64_t kPeriod = 16'666'667;
     const int bandWidth = 12 * scale, bandHeight = 16 * scale;
-    std::int64_t next = Now();
-    double cpuFrom = 0;
-    const int passes = (seconds + 2) * 60;
-    for (int pass = 0; pass < passes; ++pass) {
-        if (pass == 120) cpuFrom = CpuSeconds();  // two seconds to settle
-        next += kPeriod;
-        const timespec at{static_cast<time_t>(next / 1'000'000'000), next % 1'000'000'000};
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+    FloorPace pace(seconds);
+    for (int pass; (pass = pace.NextPass()) >= 0;) {
         // The events that came meanwhile: releases and frame callbacks.
         while (wl_display_prepare_read(display) != 0) wl_display_dispatch_pending(display);
         pollfd events{wl_display_get_fd(display), POLLIN, 0};
@@ -167,7 +146,7 @@ int main(int argc, char** argv) {
         wl_surface_commit(surface);
         wl_display_flush(display);
     }
-    std::printf("floor_cpu_percent %.2f\n", 100 * (CpuSeconds() - cpuFrom) / seconds);
+    pace.Report();
     wl_display_disconnect(display);
     return 0;
 }

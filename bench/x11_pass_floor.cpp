@@ -7,33 +7,15 @@
 //   bench/x11_pass_floor.sh, which gives it a private X server
 #include <poll.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-std::int64_t Now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
-}
-
-}  // namespace
+#include "floor_pace.h"
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
@@ -59,17 +41,10 @@ int main(int argc, char** argv) {
     xcb_shm_attach_fd(c, segment, fd, 0);
     xcb_flush(c);
 
-    constexpr std::int64_t kPeriod = 16'666'667;
-    std::int64_t next = Now();
-    double cpuFrom = 0;
+    FloorPace pace(seconds);
     xcb_get_input_focus_cookie_t asked{};
     bool waiting = false;
-    const int passes = (seconds + 2) * 60;
-    for (int pass = 0; pass < passes; ++pass) {
-        if (pass == 120) cpuFrom = CpuSeconds();  // two seconds to settle
-        next += kPeriod;
-        const timespec at{static_cast<time_t>(next / 1'000'000'000), next % 1'000'000'000};
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+    for (int pass; (pass = pace.NextPass()) >= 0;) {
         pollfd events{xcb_get_file_descriptor(c), POLLIN, 0};
         poll(&events, 1, 0);
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) std::free(event);
@@ -90,7 +65,7 @@ int main(int argc, char** argv) {
         }
         xcb_flush(c);
     }
-    std::printf("floor_cpu_percent %.2f\n", 100 * (CpuSeconds() - cpuFrom) / seconds);
+    pace.Report();
     xcb_disconnect(c);
     return 0;
 }
