@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The yardstick bench/wayland_pass_floor.cpp under a private weston (headless, pixman renderer,
-# its output at SCALE, as bench/swing_cpu.sh runs it): its CPU and weston's while it runs, % of
-# one core.
+# The yardstick bench/wayland_pass_floor.cpp under a private weston (headless, its output at
+# SCALE, with the renderer RENDERER, as bench/swing_cpu.sh runs it): its CPU and weston's while
+# it runs, % of one core.
 #
-#   bench/wayland_pass_floor.sh [BUILD_DIR]     DURATION=20 BANDS=20 SCALE=1 FRAMES=1
+#   bench/wayland_pass_floor.sh [BUILD_DIR]     DURATION=20 BANDS=20 SCALE=1 FRAMES=1 RENDERER=pixman|gl
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
@@ -19,8 +19,8 @@ cleanup() {
 trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=headless-backend.so --use-pixman --width=2048 --height=1536 --scale="$scale" \
-    --socket=floor --no-config --idle-time=0 --log="$work/weston.log" >/dev/null 2>&1 &
+weston --backend=headless-backend.so --use-"${RENDERER:-pixman}" --width=2048 --height=1536 \
+    --scale="$scale" --socket=floor --no-config --idle-time=0 --log="$work/weston.log" >/dev/null 2>&1 &
 compositor=$!
 wait_for test -S "$XDG_RUNTIME_DIR/floor"
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
