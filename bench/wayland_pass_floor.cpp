@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -72,8 +73,9 @@ const wl_callback_listener kFrame{FrameDone};
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
-    const int bands = argc > 2 ? std::atoi(argv[2]) : 20;
-    const int scale = argc > 3 ? std::atoi(argv[3]) : 1;
+    const int scale = std::clamp(argc > 3 ? std::atoi(argv[3]) : 1, 1, 4);
+    // No more bands than the window's height holds below the first, however many were asked for.
+    const int bands = std::clamp(argc > 2 ? std::atoi(argv[2]) : 20, 0, (560 - 40) / 16);
     const bool frames = argc > 4 ? std::atoi(argv[4]) != 0 : true;
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) return 1;

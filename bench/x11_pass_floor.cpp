@@ -11,6 +11,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,9 @@
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
-    const int puts = argc > 2 ? std::atoi(argv[2]) : 20;
+    constexpr std::size_t kSlot = 64 * 1024, kSlots = 6, kBand = 12 * 16 * 4;
+    // No more bands than a slot holds, however many were asked for.
+    const int puts = std::clamp(argc > 2 ? std::atoi(argv[2]) : 20, 0, int{kSlot / kBand});
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) return 1;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -31,7 +34,6 @@ int main(int argc, char** argv) {
     xcb_map_window(c, window);
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, window, 0, nullptr);
-    constexpr std::size_t kSlot = 64 * 1024, kSlots = 6;
     const int fd = memfd_create("floor", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, kSlot * kSlots) != 0) return 1;
     void* mapped = mmap(nullptr, kSlot * kSlots, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -50,8 +52,8 @@ int main(int argc, char** argv) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) std::free(event);
         std::uint8_t* slot = memory + (pass % kSlots) * kSlot;
         for (int band = 0; band < puts; ++band) {
-            const std::size_t offset = static_cast<std::size_t>(band) * 12 * 16 * 4;
-            std::memset(slot + offset, (pass + band) & 0xFF, 12 * 16 * 4);
+            const std::size_t offset = static_cast<std::size_t>(band) * kBand;
+            std::memset(slot + offset, (pass + band) & 0xFF, kBand);
             xcb_shm_put_image(c, window, gc, 12, 16, 0, 0, 12, 16,
                               static_cast<std::int16_t>(170 + (pass % 7) - 3),
                               static_cast<std::int16_t>(40 + band * 16), 24,
