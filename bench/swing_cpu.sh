@@ -10,7 +10,8 @@
 # x11 is Xvfb with openbox; weston is weston's headless backend with the pixman renderer, its
 # output at SCALE. RENDERER=gl gives weston its GL renderer instead (Mesa's software one without
 # a GPU): it copies a client's buffer and lets go of it, as a compositor on a GPU does, where
-# pixman holds it until the next. On x11, SCALE_BY=qt sets QT_SCALE_FACTOR, dpi sets Xft.dpi to 96 x SCALE.
+# pixman holds it until the next. On x11, SCALE_BY=qt sets QT_SCALE_FACTOR, dpi sets Xft.dpi to
+# 96 x SCALE.
 # PICTURES=1 (weston) logs the protocol during the run and adds the pictures that reach the
 # compositor: commits a second that come more than 4 ms after the one before, the longest gap
 # and the share of commits within 2 ms of the one before. The log costs weston CPU: leave it off
@@ -26,6 +27,8 @@ build=$(cd "${1:-$here/../build}" && pwd)
 desktop=${DESKTOP:-x11}
 scale=${SCALE:-1}
 scale_by=${SCALE_BY:-qt}
+renderer=${RENDERER:-pixman}
+[[ $renderer == pixman || $renderer == gl ]] || { echo "RENDERER is pixman or gl" >&2; exit 2; }
 client_kind=${CLIENT:-program}
 seconds=${DURATION:-30}
 stand=${STAND:-10}
@@ -71,7 +74,7 @@ if [[ $desktop == weston ]]; then
     : >"$work/answers"
     (cd "$work" && exec env RURAVOVE_POINTER_PIPE="$work/pointer" \
         RURAVOVE_POINTER_ANSWERS="$work/answers" \
-        weston --backend=headless-backend.so --use-"${RENDERER:-pixman}" \
+        weston --backend=headless-backend.so --use-"$renderer" \
         --width=2048 --height=1536 --scale="$scale" --socket=$socket --no-config --idle-time=0 --debug \
         --modules="$build/tests/e2e/libweston_pointer.so" --log="$work/weston.log" \
         --logger-scopes=log >/dev/null 2>&1) &

@@ -9,6 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 seconds=${DURATION:-20}
 scale=${SCALE:-1}
+renderer=${RENDERER:-pixman}
+[[ $renderer == pixman || $renderer == gl ]] || { echo "RENDERER is pixman or gl" >&2; exit 2; }
 source "$here/../scripts/lib/xsession.sh"  # wait_for
 work=$(mktemp -d /tmp/wayland-floor.XXXXXX)
 cleanup() {
@@ -19,7 +21,7 @@ cleanup() {
 trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=headless-backend.so --use-"${RENDERER:-pixman}" --width=2048 --height=1536 \
+weston --backend=headless-backend.so --use-"$renderer" --width=2048 --height=1536 \
     --scale="$scale" --socket=floor --no-config --idle-time=0 --log="$work/weston.log" >/dev/null 2>&1 &
 compositor=$!
 wait_for test -S "$XDG_RUNTIME_DIR/floor"
