@@ -65,6 +65,11 @@ std::optional<platform::OutputFrame> RealServices::OutputFrameNow() { return pla
 
 double RealServices::TickLeadMs() { return player_.LeadMs() + platform::RefreshPeriodMs(); }
 
+platform::LinkSession* RealServices::Link() {
+    if (!link_) link_ = platform::OpenLinkSession();
+    return link_.get();
+}
+
 void RealServices::EndProgram() {
     // The sound device is left to the system: closing it would wait for a sound server that
     // may never answer.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Services.h"
 #include "sound/TickPlayer.h"
@@ -21,8 +22,10 @@ class RealServices final : public platform::Services {
     std::optional<platform::OutputFrame> OutputFrameNow() override;
     double TickLeadMs() override;
     [[noreturn]] void EndProgram() override;
+    platform::LinkSession* Link() override;
 
   private:
     sound::TickPlayer player_;
+    std::unique_ptr<platform::LinkSession> link_;
     std::int64_t nextRefreshNs_ = 0;  // on the grid of the screen's refreshes
 };

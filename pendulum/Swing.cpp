@@ -16,6 +16,17 @@ Swing::Swing(const PendulumState& state, WeightSize weight)
       halfBeatMs_(anglePerMs_ > 0 ? common::Pi / 2 / anglePerMs_ : 0),
       tickMs_(-std::numeric_limits<double>::infinity()) {}
 
+Swing::Swing(const PendulumState& state, WeightSize weight, double firstBeat)
+    : Swing(state, weight) {
+    session_ = true;
+    anchorBeat_ = firstBeat;
+    sessionPerSwing_ = 0;  // from the first grid
+}
+
+void Swing::MoveWeight(const PendulumState& state) {
+    if (session_) state_ = state;
+}
+
 double Swing::SwingMs(const ClockReading& now) {
     if (!started_) {
         // The swing's time starts at the system clock's, so that without an output the two
@@ -55,6 +66,7 @@ TickPlace Swing::Place(double swingMs) const {
 }
 
 Swing::Pass Swing::Next(const ClockReading& now, double leadMs) {
+    if (session_) return SessionNext(now, leadMs);
     const double ms = SwingMs(now);
     if (!started_) {
         started_ = true;
@@ -90,6 +102,78 @@ Swing::Pass Swing::Next(const ClockReading& now, double leadMs) {
                 pass.tick = Place(nextMs);
                 tickMs_ = nextMs;
             }
+        }
+    }
+    pass.pose = SwingPose(state_, pass.Sample, weight_);
+    return pass;
+}
+
+double Swing::SwingBeats(double beat) const {
+    return anchorSwing_ + (beat - anchorBeat_) / sessionPerSwing_;
+}
+
+double Swing::TickMs(const SessionGrid& grid, double k) const {
+    return MsAt(grid, anchorBeat_ + (k - anchorSwing_) * sessionPerSwing_);
+}
+
+TickPlace Swing::SessionPlace(const ClockReading& now, const SessionGrid& grid, double k) const {
+    const double ms = TickMs(grid, k);
+    TickPlace place{OnLoopClock(ms, grid.atMs, now.systemMs)};
+    if (now.output && now.output->framesPerMs > 0) {
+        // The frame the output's map gives that instant, as for the program's own clock.
+        place.stream = now.output->stream;
+        place.frame =
+            std::llround(now.output->frame + (ms - now.output->atMs) * now.output->framesPerMs);
+    }
+    return place;
+}
+
+Swing::Pass Swing::SessionNext(const ClockReading& now, double leadMs) {
+    if (now.session && now.session->bpm > 0) {
+        const double perSwing = now.session->bpm / SwingBpm(now.session->bpm);
+        if (sessionPerSwing_ == 0) {
+            sessionPerSwing_ = perSwing;
+        } else if (perSwing != sessionPerSwing_) {
+            // The session's tempo left the rod's range the other way: the count goes on from
+            // the last tick's session beat, so the ticks stay on session beats.
+            if (lastTickBeat_ > 0) {
+                anchorBeat_ += (lastTickBeat_ - anchorSwing_) * sessionPerSwing_;
+                anchorSwing_ = lastTickBeat_;
+            }
+            sessionPerSwing_ = perSwing;
+        }
+        grid_ = now.session;
+    } else if (grid_) {
+        // No grid this pass: the last one goes on at its tempo on the loop's clock.
+        grid_->beat = BeatAt(*grid_, grid_->atMs + (now.systemMs - systemMs_));
+        grid_->atMs += now.systemMs - systemMs_;
+    }
+    systemMs_ = now.systemMs;
+    if (!started_) {
+        started_ = true;
+        beats_ = CrossingDetector(now.systemMs);
+    }
+    Pass pass{};
+    const double u = grid_ ? SwingBeats(grid_->beat) : 0;
+    // Until one swing beat before the first tick the rod stands.
+    const double angle = u > 0 ? common::Pi * u : 0;
+    Phase_ = std::fmod(angle / state_.PhaseFactor, common::TwoPi);
+    pass.Phase = Phase_;
+    pass.Sample = std::sin(angle);
+    const auto found = beats_.Next(pass.Sample, [&] { return now.systemMs; });
+    pass.crossing = found.crossing;
+    pass.BeatInterval = found.BeatInterval;
+    if (grid_) {
+        // The grid knows every beat ahead: each tick is handed over once, within the lead, or
+        // when its crossing is found if no pass came before it.
+        const double passed = std::nearbyint(u);
+        const double next = std::max(std::floor(u) + 1, 1.0);
+        if (found.BeatInterval && passed >= 1 && passed > lastTickBeat_) {
+            pass.tick = SessionPlace(now, *grid_, passed);
+            lastTickBeat_ = passed;
+        } else if (next > lastTickBeat_ && TickMs(*grid_, next) - grid_->atMs <= leadMs) {
+            pass.tick = SessionPlace(now, *grid_, next);
+            lastTickBeat_ = next;
         }
     }
     pass.pose = SwingPose(state_, pass.Sample, weight_);

@@ -5,6 +5,7 @@
 
 #include "pendulum/CrossingDetector.h"
 #include "pendulum/PendulumState.h"
+#include "pendulum/SessionBeats.h"
 
 namespace pendulum {
 
@@ -13,6 +14,7 @@ struct OutputCount {
     std::uint64_t stream;
     double frame;
     double framesPerMs;
+    double atMs = 0;  // the session's clock (monotonic ms) when the count stood there
 };
 
 // What a pass reads: the system's millisecond clock, unwrapped, and the output's frame count
@@ -20,6 +22,8 @@ struct OutputCount {
 struct ClockReading {
     double systemMs;
     std::optional<OutputCount> output;
+    // A run on a shared session: its grid, read with the output's count.
+    std::optional<SessionGrid> session = std::nullopt;
 };
 
 // Where a tick belongs: its crossing's instant on the system clock and, while the swing counts
@@ -39,6 +43,10 @@ class Swing {
   public:
     // A run at the tempo and geometry of `state`, the phase from 0.
     Swing(const PendulumState& state, WeightSize weight);
+    // A run on a session's grid: the phase follows the session's beats, so that each crossing
+    // falls on one, the first on session beat `firstBeat`; the rod stands until one swing beat
+    // before it. Each tick goes to the output's frame of its beat's instant.
+    Swing(const PendulumState& state, WeightSize weight, double firstBeat);
 
     struct Pass {
         double Phase;                        // brought up to the reading
@@ -55,13 +63,22 @@ class Swing {
     Pass Next(const ClockReading& now, double leadMs);
 
     int CrossCount() const { return beats_.CrossCount(); }
+    // The weight moved on the rod (a session's new tempo): the pose follows it from the next
+    // pass on. On a session run only: elsewhere the tempo is the weight's and cannot change.
+    void MoveWeight(const PendulumState& state);
 
   private:
     // The swing's time at `now`, in ms, taking up a new output's count where it stands.
     double SwingMs(const ClockReading& now);
     TickPlace Place(double swingMs) const;
+    Pass SessionNext(const ClockReading& now, double leadMs);
+    // Swing beats (the first tick at 1) at session beat `beat`.
+    double SwingBeats(double beat) const;
+    // The session's clock instant of swing beat `k`.
+    double TickMs(const SessionGrid& grid, double k) const;
+    TickPlace SessionPlace(const ClockReading& now, const SessionGrid& grid, double k) const;
 
-    const PendulumState state_;
+    PendulumState state_;
     const WeightSize weight_;
     const double anglePerMs_;
     const double halfBeatMs_;
@@ -77,6 +94,14 @@ class Swing {
     double joinMs_ = 0;
     double framesPerMs_ = 0;
     double tickMs_;  // swing ms of the last tick handed over
+    // A session run: swing beat anchorSwing_ falls on session beat anchorBeat_, and each swing
+    // beat lasts sessionPerSwing_ session beats (1, 2, 4 ... or 1/2).
+    bool session_ = false;
+    double anchorBeat_ = 0;
+    double anchorSwing_ = 1;
+    double sessionPerSwing_ = 1;
+    double lastTickBeat_ = 0;  // swing beat of the last tick handed over, 0 before the first
+    std::optional<SessionGrid> grid_;  // the last grid read
 };
 
 }  // namespace pendulum

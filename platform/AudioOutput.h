@@ -25,6 +25,7 @@ struct OutputFrame {
     std::uint64_t stream = 0;
     double frame = 0;
     double framesPerMs = 0;
+    double atMs = 0;  // the monotonic clock (MonotonicMs) at which the count stood at `frame`
 };
 
 // When a tick sounds: a fixed latency after the frame `frame` of stream `stream` is filled,

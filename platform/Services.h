@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/LinkSession.h"
 #include "platform/TickOutput.h"
 
 namespace platform {
@@ -24,6 +25,9 @@ class Services : public TickOutput {
     // device is doing. The program's own never returns; a test's records the call and
     // returns, so callers stop their own work before they call it.
     virtual void EndProgram() = 0;
+
+    // The shared tempo session, opened on the first call; nothing in a build without Link.
+    virtual LinkSession* Link() = 0;
 };
 
 }  // namespace platform

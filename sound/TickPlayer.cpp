@@ -232,7 +232,8 @@ std::optional<platform::OutputFrame> TickPlayer::FrameNow() const {
     if (stream == 0 || !state_->isClock.load() || std::isnan(base) || perMs <= 0 ||
         state_->stream.load() != stream)
         return std::nullopt;
-    return platform::OutputFrame{stream, (platform::MonotonicMs() - base) * perMs, perMs};
+    const double nowMs = platform::MonotonicMs();
+    return platform::OutputFrame{stream, (nowMs - base) * perMs, perMs, nowMs};
 }
 
 double TickPlayer::LeadMs() const { return state_->leadMs.load(); }

@@ -22,4 +22,5 @@ void frmMetronom::PicSlider_MouseMove(int Button, int /*Shift*/, int /*x*/, int 
     ShowBpm(pendulum::ShownBpm(Pendulum));
     ShowSliderTop();
     ApplySliderTop();
+    WeightMoved();
 }

@@ -61,15 +61,28 @@ void frmMetronom::SwingLoop() {
     pendulum::ClockUnwrap unwrap;
     // Every call is one reading of the clock.
     const auto clock = [&] { return unwrap(sys_.timeGetTime()); };
+    // Joined, the run swings on the session's beats, from the first bar line it can reach.
+    platform::LinkSession* const link = linkJoined_ ? sys_.Link() : nullptr;
+    const double quantum = LinkQuantum();
+    // Reading the session first may move the weight to its tempo.
+    const std::optional<double> firstBeat =
+        link ? std::optional(FirstBeatOnSession(*link)) : std::nullopt;
+    pendulum::Swing swing = firstBeat ? pendulum::Swing(Pendulum, Weight(), *firstBeat)
+                                      : pendulum::Swing(Pendulum, Weight());
     const auto reading = [&] {
         pendulum::ClockReading now{clock(), std::nullopt};
         if (const auto count = sys_.OutputFrameNow())
-            now.output = pendulum::OutputCount{count->stream, count->frame, count->framesPerMs};
+            now.output =
+                pendulum::OutputCount{count->stream, count->frame, count->framesPerMs, count->atMs};
+        if (link) {
+            const platform::SessionNow session = link->Now(quantum);
+            if (FollowSession(session)) swing.MoveWeight(Pendulum);
+            now.session = pendulum::SessionGrid{session.atMs, session.beat, session.bpm};
+        }
         return now;
     };
     Pendulum.IsStopped = kFalse;
     Pendulum.Phase = 0;
-    pendulum::Swing swing(Pendulum, Weight());
     double MeasuredBpm = 0;
     DrawSwingStart();
     PicMet->SetDrawnPerPass(true);

@@ -79,6 +79,7 @@ void frmMetronom::Tap_MouseDown(int Button, int /*Shift*/, int /*x*/, int /*y*/)
             const double bpm = tap::Round2(*mean);
             ShowBpm(bpm);
             GetSldrTop(common::Format000(bpm));
+            WeightMoved();
         }
     }
     Text2->setText(QStringLiteral("0"));

@@ -18,6 +18,7 @@ class QPushButton;
 class FileListBox;
 class PictureBox;
 class PushCheck;
+class QTimer;
 
 // The metronome's only window. It owns the pendulum state and every control, and wires their
 // events to the arithmetic of pendulum/ and tap/, which takes the state; its handlers are in
@@ -49,6 +50,17 @@ class frmMetronom : public QWidget {
 
     // START/STOP and the beat loop (SwingLoop.cpp).
     void Check1_MouseUp(int Button, int Shift, int x, int y);
+
+    // The shared tempo of an Ableton Link session (LinkJoin.cpp). Joined, the session's tempo
+    // moves the weight and the pendulum swings on its beats; a weight moved by hand sets it.
+    // Joining a build without Link does nothing and gives false. A change of joining while the
+    // pendulum swings counts from its next START.
+    bool JoinLink(bool join);
+    bool LinkJoined() const { return linkJoined_; }
+    // "Link", or joined "Link: 2 Peers" and, for a tempo out of the rod's range, the tempo swung.
+    QString LinkStatus() const;
+    // The weight was set by hand (a drag step, a tap): the session takes its tempo.
+    void WeightMoved();
 
     // Dragging the weight (SliderDrag.cpp).
     void PicSlider_MouseDown(int Button, int Shift, int x, int y);
@@ -95,6 +107,9 @@ class frmMetronom : public QWidget {
     // The folders of the tick sounds, searched in this order: set by start-up.
     std::vector<std::string> SoundFolders;
 
+  signals:
+    void LinkStatusChanged(const QString& status);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -108,9 +123,20 @@ class frmMetronom : public QWidget {
     pendulum::WeightSize Weight() const;
     void ResetTapSeries();
     void SetStartStopLook(bool running);
+    // The session's beats per bar.
+    double LinkQuantum() const;
+    void LookAtSession();
+    // Follows the session's tempo and peers; true when the weight moved.
+    bool FollowSession(const platform::SessionNow& now);
+    // The session beat of a run's first tick.
+    double FirstBeatOnSession(platform::LinkSession& link);
 
     platform::Services& sys_;
     bool swingOnStack_ = false;       // a START handler runs the beat loop
     bool restartSwing_ = false;       // a START came while it ran: begin a fresh run when it ends
     double bpmShown_ = std::nan("");  // the rounded value the read-out shows
+    bool linkJoined_ = false;
+    QTimer* linkLook_ = nullptr;        // looks at the session while joined
+    double sessionBpm_ = std::nan("");  // the session tempo followed last
+    int linkPeers_ = -1;
 };

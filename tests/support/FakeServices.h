@@ -34,6 +34,7 @@ class FakeServices : public platform::Services {
     bool outputOn = false;
     int outputStarts = 0;
     bool ended = false;  // EndProgram was called; the fake returns, the real one never does
+    platform::LinkSession* link = nullptr;  // what Link answers: none unless the test gives one
 
     std::uint32_t timeGetTime() override { return now; }
     std::uint32_t GetTickCount() override { return ticks; }
@@ -59,6 +60,7 @@ class FakeServices : public platform::Services {
     }
     double TickLeadMs() override { return leadMs; }
     void EndProgram() override { ended = true; }
+    platform::LinkSession* Link() override { return link; }
 
     // Ticks handed over, not dropped, whose instant has come.
     std::vector<Tick> Heard() const {
