@@ -52,7 +52,7 @@ std::string ArgumentText(int argc, char** argv) {
 
 }  // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const std::function<void(frmMetronom&)>& started) {
     const ArgumentsRead arguments =
         ReadCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (arguments.answer) return PrintAnswer(*arguments.answer);
@@ -90,5 +90,6 @@ int Main(int argc, char** argv) {
     platform::ReleaseFilePages(platform::LoadedLibraries());
     window.List1->setFocus();
     window.FirstRun();
+    if (started) started(window);
     return app->exec();
 }

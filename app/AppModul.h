@@ -1,12 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class frmMetronom;
 
-// The program's start-up: one pass from the single-instance test to the running window.
-int Main(int argc, char** argv);
+// The program's start-up: one pass from the single-instance test to the running window;
+// `started`, where given, gets the window once it runs (a test's program joins Link there).
+int Main(int argc, char** argv, const std::function<void(frmMetronom&)>& started = {});
 void InitTitleAndIni();
 // Where the tick sounds are, searched in this order: the user's own folder, where a sound of
 // the user's takes the place of the program's of the same name, then the program's.
