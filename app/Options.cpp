@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/LinkSession.h"
+
 namespace {
 
 constexpr char kName[] = "ruravove";
@@ -45,6 +47,10 @@ struct OwnOption {
     char letter;
 };
 
+constexpr char kWithLink[] =
+    "Built with Ableton Link (GPL-2.0-or-later), so this program as a whole is under\n"
+    "GPL-2.0-or-later: <https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n";
+
 constexpr OwnOption kHelp{"help", 'h'};
 constexpr OwnOption kVersion{"version", 'v'};
 
@@ -70,7 +76,8 @@ std::string VersionText() {
     return std::string(kName) + " " + RURAVOVE_VERSION +
            "\n" RURAVOVE_COPYRIGHT
            "\n"
-           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n" +
+           (platform::LinkBuiltIn() ? kWithLink : "") +
            "This is free software: you are free to change and redistribute it.\n"
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }

@@ -11,6 +11,7 @@
 
 #include "ProgramRun.h"
 #include "app/Options.h"
+#include "platform/LinkSession.h"
 
 namespace {
 
@@ -140,13 +141,20 @@ TEST(Options, HelpNamesEveryOptionAndEndsWithWhereToReportBugs) {
         << help;
 }
 
+// A build with Link says that it is, as a whole, under Link's licence.
 TEST(Options, VersionGivesCopyrightAndLicence) {
     EXPECT_EQ(AnswerOptions(Words({"--version"}))->out,
-              "ruravove 1.0.0\n"
-              "Copyright (c) 2026 The Ruravove authors\n"
-              "License MIT: <https://opensource.org/licenses/MIT>.\n"
-              "This is free software: you are free to change and redistribute it.\n"
-              "There is NO WARRANTY, to the extent permitted by law.\n");
+              std::string("ruravove 1.0.0\n"
+                          "Copyright (c) 2026 The Ruravove authors\n"
+                          "License MIT: <https://opensource.org/licenses/MIT>.\n") +
+                  (platform::LinkBuiltIn()
+                       ? "Built with Ableton Link (GPL-2.0-or-later), so this program as a whole "
+                         "is under\n"
+                         "GPL-2.0-or-later: "
+                         "<https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+                       : "") +
+                  "This is free software: you are free to change and redistribute it.\n"
+                  "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 // The real program while another copy holds the lock, with no display and a sound output that

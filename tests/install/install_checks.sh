@@ -226,6 +226,13 @@ check_packages() {
   done
   grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$(dpkg-deb --field "$deb" Recommends)" ||
     fail "the package does not recommend qt6-wayland"
+  # Ableton Link's headers are compiled in: the package names the sources it was built with.
+  local built_using
+  built_using=$(dpkg-deb --field "$deb" Built-Using)
+  for package in ableton-link asio; do
+    grep -qE "(^|, )$package \(= [^)]+\)" <<<"$built_using" ||
+      fail "the package's Built-Using does not name $package: '$built_using'"
+  done
 
   # It holds what `cmake --install` installs, and besides that only Debian's copyright,
   # changelog and lintian overrides.

@@ -48,7 +48,7 @@ TEST(SessionBeatsTest, AWeightsTempoIsItsReadoutAndLeadsBackToTheSameReadout) {
     pendulum::LayOut(p, 308, kWeight);
     EXPECT_EQ(pendulum::WeightBpm(p), 120);  // top 131: 120.0246
     // 21.9484, 26.5314 and 27.448 (two tops show 027), 274.93.
-    for (const auto [top, bpm] : {std::pair{24, 22}, {29, 27}, {30, 27}, {300, 275}}) {
+    for (const auto& [top, bpm] : {std::pair{24, 22}, {29, 27}, {30, 27}, {300, 275}}) {
         p.SliderTop = top;
         EXPECT_EQ(pendulum::WeightBpm(p), bpm) << top;
     }

@@ -97,9 +97,13 @@ TEST(SessionSwingTest, TheRodStandsUntilItSwingsOutForTheBarLine) {
     const Session session{120};
     const SessionRun run(session, 8, 2900, 2900 + 6 * 500);
     for (const auto& [at, sample] : run.samples) {
-        if (at < session.MsAt(7)) EXPECT_EQ(sample, 0) << at;
-        if (at > session.MsAt(7) && at < session.MsAt(8)) EXPECT_GT(sample, 0) << at;
-        if (at > session.MsAt(8) && at < session.MsAt(9)) EXPECT_LT(sample, 0) << at;
+        if (at < session.MsAt(7)) {
+            EXPECT_EQ(sample, 0) << at;
+        } else if (at > session.MsAt(7) && at < session.MsAt(8)) {
+            EXPECT_GT(sample, 0) << at;
+        } else if (at > session.MsAt(8) && at < session.MsAt(9)) {
+            EXPECT_LT(sample, 0) << at;
+        }
     }
     ASSERT_GE(run.beats.size(), 3u);
     for (std::size_t k = 0; k < run.beats.size(); ++k) {
@@ -118,8 +122,11 @@ TEST(SessionSwingTest, ASessionTooFastForTheRodTicksOnEverySecondBeat) {
         EXPECT_EQ(run.ticks[k].place.frame, FrameOf(session.MsAt(12 + 2 * static_cast<double>(k))))
             << k;
     // The rod stands until one swing beat, two session beats, before the bar line.
-    for (const auto& [at, sample] : run.samples)
-        if (at < session.MsAt(10)) EXPECT_EQ(sample, 0) << at;
+    for (const auto& [at, sample] : run.samples) {
+        if (at < session.MsAt(10)) {
+            EXPECT_EQ(sample, 0) << at;
+        }
+    }
 }
 
 // A peer changes the tempo mid-run: from the first tick handed after it, the ticks lie on the
