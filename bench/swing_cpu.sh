@@ -20,6 +20,7 @@
 # (e.g. probes set with `perf probe`) counts them in the client, per second. THREADS=1 adds,
 # for each of the client's threads, its CPU and the times a second it went to sleep (voluntary
 # context switches) and was put off the core (involuntary).
+# PROGRAM=path runs that build of the program in its place (on x11), e.g. ruravove_joined.
 # Prints "key value" lines.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -126,7 +127,7 @@ else
         window=$(xdotool search --sync --onlyvisible --name '^GTick' | head -1)
         start() { xdotool key --window "$window" space; }  # its Start button has the focus
     else
-        env "${client_env[@]}" "$build/ruravove" >"$work/client.log" 2>&1 &
+        env "${client_env[@]}" "${PROGRAM:-$build/ruravove}" >"$work/client.log" 2>&1 &
         client=$!
         window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
         start() {
