@@ -4,7 +4,9 @@
 
 #include "common/WholePixel.h"
 #include "pendulum/SessionBeats.h"
+#include "ui/MouseCodes.h"
 #include "ui/PictureBox.h"
+#include "ui/PushCheck.h"
 #include "ui/frmMetronom.h"
 
 namespace {
@@ -19,6 +21,7 @@ bool frmMetronom::JoinLink(bool join) {
     if (!link) return false;
     link->Join(join);
     linkJoined_ = join;
+    link->ShareStartStop(shareStartStop_);
     if (join) {
         if (!linkLook_) {
             linkLook_ = new QTimer(this);
@@ -63,7 +66,11 @@ void frmMetronom::LookAtSession() {
         return;
     }
     // While the pendulum swings, the beat loop follows the session every pass.
-    if (Pendulum.IsStopped) FollowSession(link->Now(LinkQuantum()));
+    if (!Pendulum.IsStopped) return;
+    FollowSession(link->Now(LinkQuantum()));
+    // A peer's START: ours, as if pressed.
+    if (shareStartStop_ && sessionPlaying_ && Check1->text() == QStringLiteral("START"))
+        Check1_MouseUp(mouse::kLeftButton, 0, 0, 0);
 }
 
 bool frmMetronom::FollowSession(const platform::SessionNow& now) {
@@ -91,6 +98,11 @@ bool frmMetronom::FollowSession(const platform::SessionNow& now) {
         if (Pendulum.IsStopped) ShowBpm(swung);
         emit LinkStatusChanged(LinkStatus());
     }
+    if (shareStartStop_ && now.playing != sessionPlaying_) {
+        sessionPlaying_ = now.playing;
+        // A peer's STOP ends the swing after the pass that reads it.
+        if (!now.playing && !Pendulum.IsStopped) sessionStopped_ = true;
+    }
     if (now.peers != linkPeers_) {
         linkPeers_ = now.peers;
         emit LinkStatusChanged(LinkStatus());
@@ -117,6 +129,26 @@ double frmMetronom::FirstBeatOnSession(platform::LinkSession& link) {
     const double bar = pendulum::FirstBarLine(now.beat, quantum, perSwing);
     // Alone, the run starts at once, as without a session, and the session's bar line moves to
     // its first tick, one swing beat from now; with peers the run waits for their bar line.
-    if (now.peers == 0) link.PlaceBeat(bar, now.atMs + perSwing * kMsPerMinute / now.bpm, quantum);
+    const double firstMs = now.peers == 0 ? now.atMs + perSwing * kMsPerMinute / now.bpm
+                                          : pendulum::MsAt({now.atMs, now.beat, now.bpm}, bar);
+    if (now.peers == 0) link.PlaceBeat(bar, firstMs, quantum);
+    ShareOurs(true, firstMs);
     return bar;
+}
+
+void frmMetronom::ShareStartStop(bool share) {
+    shareStartStop_ = share;
+    if (platform::LinkSession* const link = linkJoined_ ? sys_.Link() : nullptr) {
+        link->ShareStartStop(share);
+        sessionPlaying_ = link->Now(LinkQuantum()).playing;
+    }
+}
+
+void frmMetronom::ShareOurs(bool playing, double atMs) {
+    // A START that follows the session's leaves its start where it is.
+    if (!shareStartStop_ || !linkJoined_ || playing == sessionPlaying_) return;
+    if (platform::LinkSession* const link = sys_.Link()) {
+        link->SetPlaying(playing, atMs);
+        sessionPlaying_ = playing;
+    }
 }

@@ -2,10 +2,12 @@
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <optional>
+#include <utility>
 
 #include "pendulum/ClockUnwrap.h"
 #include "pendulum/Swing.h"
 #include "sound/PlayWave.h"
+#include "ui/MouseCodes.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
 #include "ui/SoundName.h"
@@ -44,6 +46,8 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
         Pendulum.IsStopped = kTrue;
         restartSwing_ = false;
         sys_.StopTicks();
+        if (platform::LinkSession* const link = linkJoined_ ? sys_.Link() : nullptr)
+            ShareOurs(false, link->Now(LinkQuantum()).atMs);
         ShowAtRest();
     }
 }
@@ -116,6 +120,9 @@ void frmMetronom::SwingLoop() {
         PicMet->ShowChanged();
 
         sys_.DoEvents();
+        // A peer's STOP, shared: ours.
+        if (std::exchange(sessionStopped_, false) && !Pendulum.IsStopped)
+            Check1_MouseUp(mouse::kLeftButton, 0, 0, 0);
         if (Pendulum.IsStopped) break;
 
         // A crossing pass does not wait.

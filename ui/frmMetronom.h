@@ -61,6 +61,10 @@ class frmMetronom : public QWidget {
     QString LinkStatus() const;
     // The weight was set by hand (a drag step, a tap): the session takes its tempo.
     void WeightMoved();
+    // Shares START and STOP with the peers that share theirs: a peer's START starts the
+    // pendulum at the next bar line, a peer's STOP stops it, and ours start and stop theirs.
+    void ShareStartStop(bool share);
+    bool SharesStartStop() const { return shareStartStop_; }
 
     // Dragging the weight (SliderDrag.cpp).
     void PicSlider_MouseDown(int Button, int Shift, int x, int y);
@@ -130,6 +134,8 @@ class frmMetronom : public QWidget {
     bool FollowSession(const platform::SessionNow& now);
     // The session beat of a run's first tick.
     double FirstBeatOnSession(platform::LinkSession& link);
+    // START or STOP of ours, for the peers that share theirs.
+    void ShareOurs(bool playing, double atMs);
 
     platform::Services& sys_;
     bool swingOnStack_ = false;       // a START handler runs the beat loop
@@ -139,4 +145,7 @@ class frmMetronom : public QWidget {
     QTimer* linkLook_ = nullptr;        // looks at the session while joined
     double sessionBpm_ = std::nan("");  // the session tempo followed last
     int linkPeers_ = -1;
+    bool shareStartStop_ = false;
+    bool sessionPlaying_ = false;  // the session's start/stop state seen or set last
+    bool sessionStopped_ = false;  // a peer's STOP came while the pendulum swung
 };

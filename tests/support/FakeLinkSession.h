@@ -18,8 +18,11 @@ class FakeLinkSession : public platform::LinkSession {
     };
     int peers = 0;
     bool joined = false;
-    std::vector<double> tempos;  // what SetTempo was given
-    std::vector<Placed> placed;  // what PlaceBeat was given
+    bool playing = false;  // the shared start/stop state
+    bool sharesStartStop = false;
+    std::vector<std::pair<bool, double>> playingSet;  // what SetPlaying was given
+    std::vector<double> tempos;                       // what SetTempo was given
+    std::vector<Placed> placed;                       // what PlaceBeat was given
 
     double BeatAt(double ms) const { return beat_ + (ms - atMs_) * bpm_ / 60000; }
     double MsAt(double beat) const { return atMs_ + (beat - beat_) * 60000 / bpm_; }
@@ -30,7 +33,7 @@ class FakeLinkSession : public platform::LinkSession {
     bool Joined() override { return joined; }
     platform::SessionNow Now(double) override {
         const double at = clockMs_();
-        return {at, BeatAt(at), bpm_, peers, false};
+        return {at, BeatAt(at), bpm_, peers, sharesStartStop && playing};
     }
     void SetTempo(double bpm) override {
         tempos.push_back(bpm);
@@ -44,8 +47,11 @@ class FakeLinkSession : public platform::LinkSession {
             atMs_ = atMs;
         }
     }
-    void ShareStartStop(bool) override {}
-    void SetPlaying(bool, double) override {}
+    void ShareStartStop(bool share) override { sharesStartStop = share; }
+    void SetPlaying(bool play, double atMs) override {
+        playingSet.emplace_back(play, atMs);
+        playing = play;
+    }
 
   private:
     void Rebase(double bpm) {

@@ -150,4 +150,43 @@ TEST_F(LinkJoin, APeersTempoWhileSwingingMovesTheWeightAndTheBeats) {
     EXPECT_EQ(window->PicSlider->y(), 98);
 }
 
+// Shared START and STOP: ours set the session's state, the first tick's bar line as the start;
+// a peer's START starts the pendulum and a peer's STOP stops it. Not shared, neither.
+TEST_F(LinkJoin, SharedStartAndStopGoBothWays) {
+    session.peers = 1;
+    ASSERT_TRUE(window->JoinLink(true));
+    window->ShareStartStop(true);
+    EXPECT_TRUE(session.sharesStartStop);
+    const double bar = std::ceil((session.BeatAt(sys.now + kFraction) + 1) / 4) * 4;
+    RunBeats(2);
+    ASSERT_EQ(session.playingSet.size(), 2u);
+    EXPECT_TRUE(session.playingSet[0].first);
+    EXPECT_NEAR(session.playingSet[0].second, session.MsAt(bar), 1e-9);
+    EXPECT_FALSE(session.playingSet[1].first);
+
+    // A peer's START, then its STOP after two beats.
+    sys.onPump = [this] {
+        if (sys.played.size() >= 2) session.playing = false;
+        // Without it the pendulum would swing on for ever.
+        if (sys.pumps > 100000) Stop();
+    };
+    sys.played.clear();
+    session.playing = true;
+    Look();
+    sys.onPump = nullptr;
+    EXPECT_EQ(window->Pendulum.IsStopped, kTrue);
+    EXPECT_EQ(window->Check1->text(), QStringLiteral("START"));
+    EXPECT_GE(sys.played.size(), 2u);
+    EXPECT_LT(sys.pumps, 100000);
+    EXPECT_EQ(session.playingSet.size(), 2u);  // neither echoed back
+
+    // Not shared: a peer's START does nothing.
+    window->ShareStartStop(false);
+    session.playing = true;
+    sys.played.clear();
+    Look();
+    EXPECT_TRUE(sys.played.empty());
+    EXPECT_EQ(window->Check1->text(), QStringLiteral("START"));
+}
+
 }  // namespace
