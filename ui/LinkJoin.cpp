@@ -31,7 +31,7 @@ bool frmMetronom::JoinLink(bool join) {
         // The session's tempo, where a peer set one, moves the weight; where we are the first,
         // the weight's sets it.
         const platform::SessionNow now = link->Now(LinkQuantum());
-        if (now.peers == 0) link->SetTempo(pendulum::WeightBpm(Pendulum));
+        if (now.peers == 0) link->SetTempo(RestWeightBpm());
         linkLook_->start();
     } else {
         linkLook_->stop();
@@ -43,6 +43,14 @@ bool frmMetronom::JoinLink(bool join) {
 }
 
 double frmMetronom::LinkQuantum() const { return 4; }
+
+double frmMetronom::RestWeightBpm() const {
+    // While the pendulum swings, SliderTop is the swinging weight's: the rest top follows from
+    // the radius.
+    pendulum::PendulumState rest = Pendulum;
+    pendulum::RestPose(rest, Weight());
+    return pendulum::WeightBpm(rest);
+}
 
 QString frmMetronom::LinkStatus() const {
     if (!linkJoined_) return QStringLiteral("Link");
@@ -79,9 +87,7 @@ bool frmMetronom::FollowSession(const platform::SessionNow& now) {
         sessionBpm_ = now.bpm;
         const double swung = pendulum::SwingBpm(now.bpm);
         // The weight stays where it shows the tempo already (two tops can round to one).
-        pendulum::PendulumState rest = Pendulum;
-        pendulum::RestPose(rest, Weight());
-        if (pendulum::WeightBpm(rest) != swung) {
+        if (RestWeightBpm() != swung) {
             const double top = pendulum::NearestSliderTop(swung);
             const double moving = Pendulum.SliderTop;
             Pendulum.SliderTop = top;
@@ -113,7 +119,7 @@ bool frmMetronom::FollowSession(const platform::SessionNow& now) {
 void frmMetronom::WeightMoved() {
     if (!linkJoined_) return;
     if (platform::LinkSession* const link = sys_.Link()) {
-        const double bpm = pendulum::WeightBpm(Pendulum);
+        const double bpm = RestWeightBpm();
         link->SetTempo(bpm);
         // Our own tempo comes back from the session: the weight stays.
         sessionBpm_ = bpm;

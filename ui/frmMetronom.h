@@ -129,6 +129,8 @@ class frmMetronom : public QWidget {
     void SetStartStopLook(bool running);
     // The session's beats per bar.
     double LinkQuantum() const;
+    // The session tempo the weight gives at its place on the rod.
+    double RestWeightBpm() const;
     void LookAtSession();
     // Follows the session's tempo and peers; true when the weight moved.
     bool FollowSession(const platform::SessionNow& now);
