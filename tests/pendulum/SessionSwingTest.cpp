@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "PendulumAtTop.h"
 #include "pendulum/Swing.h"
 
 namespace {
 
-constexpr pendulum::WeightSize kWeight{32, 32};
 constexpr double kPassMs = 50.0 / 3;
 constexpr double kLeadMs = 170;
 constexpr double kFramesPerMs = 48;
@@ -16,14 +16,6 @@ constexpr double kFramesPerMs = 48;
 constexpr double kClockFraction = 0.37;
 // Frame 0 of the output stream at this session instant.
 constexpr double kFrameZeroMs = 950.125;
-
-pendulum::PendulumState AtTop(double top) {
-    pendulum::PendulumState state;
-    pendulum::LayOut(state, 308, kWeight);
-    state.SliderTop = top;
-    pendulum::ApplySliderTop(state, kWeight);
-    return state;
-}
 
 // A session whose tempo changes from `bpm` to `laterBpm` at `changeMs`, keeping its beat there
 // as Link does: beat 0 at 0 ms.

@@ -7,20 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "PendulumAtTop.h"
+
 namespace {
 
-constexpr pendulum::WeightSize kWeight{32, 32};
 constexpr double kFramesPerMs = 48.0;
 constexpr double kLeadMs = 170;
 constexpr double kPassMs = 50.0 / 3;  // 60 passes a second
-
-pendulum::PendulumState AtTop(double top) {
-    pendulum::PendulumState state;
-    pendulum::LayOut(state, 308, kWeight);
-    state.SliderTop = top;
-    pendulum::ApplySliderTop(state, kWeight);
-    return state;
-}
 
 double BeatMs(double top) { return M_PI * 750000 / (36 * top); }
 
