@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "DecodeCheck.h"
+#include "placement/TickMixer.h"
 #include "platform/AudioOutput.h"
 #include "platform/DecodeForOutput.h"
-#include "sound/TickMixer.h"
 
 namespace fuzzcheck {
 

@@ -9,11 +9,11 @@
 #include <optional>
 #include <thread>
 
+#include "placement/TickMixer.h"
+#include "placement/UnwrapInstant.h"
 #include "platform/DecodeForOutput.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ThreadPriority.h"
-#include "sound/TickMixer.h"
-#include "sound/UnwrapInstant.h"
 
 namespace sound {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "SoundFiles.h"
-#include "sound/TickMixer.h"
+#include "placement/TickMixer.h"
 #include "sound/TickPlayer.h"
 
 namespace {

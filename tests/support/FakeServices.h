@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "placement/UnwrapInstant.h"
 #include "platform/Services.h"
-#include "sound/UnwrapInstant.h"
 
 // Scripted time for tests: the clock moves only when the code waits for the next refresh, or
 // when a test moves it. The pump runs the test's script instead of real window events.

@@ -1,4 +1,4 @@
-#include "sound/FrameClock.h"
+#include "placement/FrameClock.h"
 
 #include <algorithm>
 #include <cmath>

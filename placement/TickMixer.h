@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "sound/FrameClock.h"
+#include "placement/FrameClock.h"
 
 namespace sound {
 
