@@ -3,8 +3,8 @@
 #include <QScopedValueRollback>
 #include <optional>
 
-#include "pendulum/ClockUnwrap.h"
 #include "pendulum/Swing.h"
+#include "pendulum/UnwrappedClock.h"
 #include "sound/PlayWave.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
@@ -58,13 +58,13 @@ void frmMetronom::PlayTick(const platform::TickTime& when) {
 // phase just brought up to date. The swing's arithmetic is the Swing's; the first pass samples
 // the phase 0 of the start.
 void frmMetronom::SwingLoop() {
-    pendulum::ClockUnwrap unwrap;
+    pendulum::UnwrappedClock unwrap;
     // Every call is one reading of the clock.
     const auto clock = [&] { return unwrap(sys_.timeGetTime()); };
     const auto reading = [&] {
-        pendulum::ClockReading now{clock(), std::nullopt};
+        pendulum::PassReading now{clock(), std::nullopt};
         if (const auto count = sys_.OutputFrameNow())
-            now.output = pendulum::OutputCount{count->stream, count->frame, count->framesPerMs};
+            now.output = pendulum::OutputFrame{count->stream, count->frame, count->framesPerMs};
         return now;
     };
     Pendulum.IsStopped = kFalse;

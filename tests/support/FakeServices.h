@@ -51,7 +51,7 @@ class FakeServices : public platform::Services {
         for (Tick& tick : played)
             if (!Come(tick)) tick.cancelled = true;
     }
-    void sndPlaySound(const std::string& path, const platform::TickTime& when) override {
+    void ScheduleTick(const std::string& path, const platform::TickTime& when) override {
         played.push_back({path, when.instantMs, when.stream, when.frame, now});
     }
     std::optional<platform::OutputFrame> OutputFrameNow() override {
