@@ -18,7 +18,7 @@ class CrossingDetector {
 
     struct Pass {
         bool crossing = false;               // the sign changed in this pass
-        std::optional<double> BeatInterval;  // the crossing is a beat, this far after the last
+        std::optional<double> beatInterval;  // the crossing is a beat, this far after the last
     };
 
     template <typename ReadClock>
@@ -41,7 +41,7 @@ class CrossingDetector {
             const double BeatInterval = SinceCross - Sample * Slope;
             // Back from the reading to the interpolated instant of the zero crossing.
             LastCrossTime_ -= SinceCross - BeatInterval;
-            pass.BeatInterval = BeatInterval;
+            pass.beatInterval = BeatInterval;
         }
         return pass;
     }

@@ -66,17 +66,17 @@ Swing::Pass Swing::Next(const PassReading& now, double leadMs) {
     phaseMs_ = ms;
 
     Pass pass{};
-    pass.Phase = Phase_;
+    pass.phase = Phase_;
     const double angle = Phase_ * state_.PhaseFactor;
-    pass.Sample = std::sin(angle);
-    const auto found = beats_.Next(pass.Sample, [&] { return now.systemMs; });
+    pass.sample = std::sin(angle);
+    const auto found = beats_.Next(pass.sample, [&] { return now.systemMs; });
     pass.crossing = found.crossing;
-    pass.BeatInterval = found.BeatInterval;
+    pass.beatInterval = found.beatInterval;
     if (anglePerMs_ > 0) {
         // Each tick is handed over once: ahead of its crossing, or when the crossing is found
         // if no pass could look ahead (one that stalled across it). Its instant comes from the
         // phase, exact whatever time the passes took.
-        if (found.BeatInterval) {
+        if (found.beatInterval) {
             const double crossMs = NearestCrossingInstant(angle, anglePerMs_, ms);
             if (crossMs - tickMs_ > halfBeatMs_) {
                 pass.tick = Place(crossMs);
@@ -92,7 +92,7 @@ Swing::Pass Swing::Next(const PassReading& now, double leadMs) {
             }
         }
     }
-    pass.pose = SwingPose(state_, pass.Sample, weight_);
+    pass.pose = SwingPose(state_, pass.sample, weight_);
     return pass;
 }
 

@@ -41,10 +41,10 @@ class Swing {
     Swing(const PendulumState& state, WeightSize weight);
 
     struct Pass {
-        double Phase;                        // brought up to the reading
-        double Sample;                       // sin(Phase * PhaseFactor)
+        double phase;                        // Phase, brought up to the reading
+        double sample;                       // sin(Phase * PhaseFactor)
         bool crossing;                       // the sign changed in this pass
-        std::optional<double> BeatInterval;  // the crossing is a beat, this many ms (system
+        std::optional<double> beatInterval;  // the crossing is a beat, this many ms (system
                                              // clock) after the one before
         std::optional<TickPlace> tick;       // hand this tick over now
         Pose pose;

@@ -77,15 +77,15 @@ void frmMetronom::SwingLoop() {
     while (true) {
         ToggleRod();
         const pendulum::Swing::Pass pass = swing.Next(reading(), sys_.TickLeadMs());
-        Pendulum.Phase = pass.Phase;
+        Pendulum.Phase = pass.phase;
         if (pass.tick) PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame});
-        if (pass.BeatInterval) {
+        if (pass.beatInterval) {
             const bool leftRed = !Pendulum.LampToggle;
             Image1->setPixmap(leftRed ? PicRed->pixmap() : PicBlue->pixmap());
             Image2->setPixmap(leftRed ? PicBlue->pixmap() : PicRed->pixmap());
             Pendulum.LampToggle = leftRed ? kTrue : kFalse;
             // A zero interval would divide by zero: the last tempo stays.
-            if (*pass.BeatInterval != 0) MeasuredBpm = 60000 / *pass.BeatInterval;
+            if (*pass.beatInterval != 0) MeasuredBpm = 60000 / *pass.beatInterval;
             PrintBpm(MeasuredBpm);
         } else if (!pass.crossing) {
             PrintBpm(MeasuredBpm);

@@ -43,7 +43,7 @@ struct SwingRun {
         pendulum::Swing swing(AtTop(top), kWeight);
         for (double ms = startMs; ms < untilMs; ms = nextPass(ms)) {
             const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
-            samples.emplace_back(ms, pass.Sample);
+            samples.emplace_back(ms, pass.sample);
             if (pass.tick) ticks.push_back({*pass.tick, ms});
         }
     }
