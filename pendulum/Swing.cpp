@@ -27,16 +27,16 @@ void Swing::MoveWeight(const PendulumState& state) {
     if (session_) state_ = state;
 }
 
-double Swing::SwingMs(const ClockReading& now) {
+double Swing::SwingMs(const PassReading& now) {
     if (!started_) {
         // The swing's time starts at the system clock's, so that without an output the two
         // agree.
         systemMs_ = now.systemMs;
-        FrameTime_ = now.systemMs;
+        phaseMs_ = now.systemMs;
     }
-    double ms = FrameTime_ + (now.systemMs - systemMs_);
+    double ms = phaseMs_ + (now.systemMs - systemMs_);
     if (now.output && now.output->framesPerMs > 0) {
-        const OutputCount& count = *now.output;
+        const OutputFrame& count = *now.output;
         if (count.stream != stream_) {
             stream_ = count.stream;
             joinFrame_ = count.frame;
@@ -53,11 +53,11 @@ double Swing::SwingMs(const ClockReading& now) {
     systemMs_ = now.systemMs;
     // The count between callbacks is an estimate that a callback may set back a little: the
     // swing waits for it rather than step back.
-    return std::max(ms, FrameTime_);
+    return std::max(ms, phaseMs_);
 }
 
 TickPlace Swing::Place(double swingMs) const {
-    TickPlace place{systemMs_ + (swingMs - FrameTime_)};
+    TickPlace place{systemMs_ + (swingMs - phaseMs_)};
     if (counting_) {
         place.stream = stream_;
         place.frame = std::llround(joinFrame_ + (swingMs - joinMs_) * framesPerMs_);
@@ -65,30 +65,30 @@ TickPlace Swing::Place(double swingMs) const {
     return place;
 }
 
-Swing::Pass Swing::Next(const ClockReading& now, double leadMs) {
+Swing::Pass Swing::Next(const PassReading& now, double leadMs) {
     if (session_) return SessionNext(now, leadMs);
     const double ms = SwingMs(now);
     if (!started_) {
         started_ = true;
         beats_ = CrossingDetector(now.systemMs);
     } else {
-        Phase_ += state_.PhaseRate * (ms - FrameTime_);
+        Phase_ += state_.PhaseRate * (ms - phaseMs_);
         if (Phase_ > common::TwoPi) Phase_ -= common::TwoPi;
     }
-    FrameTime_ = ms;
+    phaseMs_ = ms;
 
     Pass pass{};
-    pass.Phase = Phase_;
+    pass.phase = Phase_;
     const double angle = Phase_ * state_.PhaseFactor;
-    pass.Sample = std::sin(angle);
-    const auto found = beats_.Next(pass.Sample, [&] { return now.systemMs; });
+    pass.sample = std::sin(angle);
+    const auto found = beats_.Next(pass.sample, [&] { return now.systemMs; });
     pass.crossing = found.crossing;
-    pass.BeatInterval = found.BeatInterval;
+    pass.beatInterval = found.beatInterval;
     if (anglePerMs_ > 0) {
         // Each tick is handed over once: ahead of its crossing, or when the crossing is found
         // if no pass could look ahead (one that stalled across it). Its instant comes from the
         // phase, exact whatever time the passes took.
-        if (found.BeatInterval) {
+        if (found.beatInterval) {
             const double crossMs = NearestCrossingInstant(angle, anglePerMs_, ms);
             if (crossMs - tickMs_ > halfBeatMs_) {
                 pass.tick = Place(crossMs);
@@ -104,7 +104,7 @@ Swing::Pass Swing::Next(const ClockReading& now, double leadMs) {
             }
         }
     }
-    pass.pose = SwingPose(state_, pass.Sample, weight_);
+    pass.pose = SwingPose(state_, pass.sample, weight_);
     return pass;
 }
 
@@ -116,7 +116,7 @@ double Swing::TickMs(const SessionGrid& grid, double k) const {
     return MsAt(grid, anchorBeat_ + (k - anchorSwing_) * sessionPerSwing_);
 }
 
-TickPlace Swing::SessionPlace(const ClockReading& now, const SessionGrid& grid, double k) const {
+TickPlace Swing::SessionPlace(const PassReading& now, const SessionGrid& grid, double k) const {
     const double ms = TickMs(grid, k);
     TickPlace place{OnLoopClock(ms, grid.atMs, now.systemMs)};
     if (now.output && now.output->framesPerMs > 0) {
@@ -128,7 +128,7 @@ TickPlace Swing::SessionPlace(const ClockReading& now, const SessionGrid& grid, 
     return place;
 }
 
-Swing::Pass Swing::SessionNext(const ClockReading& now, double leadMs) {
+Swing::Pass Swing::SessionNext(const PassReading& now, double leadMs) {
     if (now.session && now.session->bpm > 0) {
         const double perSwing = now.session->bpm / SwingBpm(now.session->bpm);
         if (sessionPerSwing_ == 0) {
@@ -158,17 +158,17 @@ Swing::Pass Swing::SessionNext(const ClockReading& now, double leadMs) {
     // Until one swing beat before the first tick the rod stands.
     const double angle = u > 0 ? common::Pi * u : 0;
     Phase_ = std::fmod(angle / state_.PhaseFactor, common::TwoPi);
-    pass.Phase = Phase_;
-    pass.Sample = std::sin(angle);
-    const auto found = beats_.Next(pass.Sample, [&] { return now.systemMs; });
+    pass.phase = Phase_;
+    pass.sample = std::sin(angle);
+    const auto found = beats_.Next(pass.sample, [&] { return now.systemMs; });
     pass.crossing = found.crossing;
-    pass.BeatInterval = found.BeatInterval;
+    pass.beatInterval = found.beatInterval;
     if (grid_) {
         // The grid knows every beat ahead: each tick is handed over once, within the lead, or
         // when its crossing is found if no pass came before it.
         const double passed = std::nearbyint(u);
         const double next = std::max(std::floor(u) + 1, 1.0);
-        if (found.BeatInterval && passed >= 1 && passed > lastTickBeat_) {
+        if (found.beatInterval && passed >= 1 && passed > lastTickBeat_) {
             pass.tick = SessionPlace(now, *grid_, passed);
             lastTickBeat_ = passed;
         } else if (next > lastTickBeat_ && TickMs(*grid_, next) - grid_->atMs <= leadMs) {
@@ -176,7 +176,7 @@ Swing::Pass Swing::SessionNext(const ClockReading& now, double leadMs) {
             lastTickBeat_ = next;
         }
     }
-    pass.pose = SwingPose(state_, pass.Sample, weight_);
+    pass.pose = SwingPose(state_, pass.sample, weight_);
     return pass;
 }
 

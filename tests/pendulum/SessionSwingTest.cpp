@@ -52,13 +52,13 @@ struct SessionRun {
         for (double ms = startMs; ms < untilMs;
              ms += (stallAt >= 0 && ms < stallAt && ms + kPassMs >= stallAt) ? stallMs : kPassMs) {
             const double at = ms + kClockFraction;
-            pendulum::ClockReading now{
+            pendulum::PassReading now{
                 ms, std::nullopt, pendulum::SessionGrid{at, session.BeatAt(at), session.BpmAt(at)}};
             now.output =
-                pendulum::OutputCount{5, (at - kFrameZeroMs) * kFramesPerMs, kFramesPerMs, at};
+                pendulum::OutputFrame{5, (at - kFrameZeroMs) * kFramesPerMs, kFramesPerMs, at};
             const auto pass = swing.Next(now, kLeadMs);
-            samples.emplace_back(at, pass.Sample);
-            if (pass.BeatInterval) beats.push_back(at);
+            samples.emplace_back(at, pass.sample);
+            if (pass.beatInterval) beats.push_back(at);
             if (pass.tick) ticks.push_back({*pass.tick, at});
         }
     }
