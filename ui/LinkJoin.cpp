@@ -11,7 +11,7 @@
 
 namespace {
 // How often a standing metronome looks at the session: a peer's tempo shows within this.
-constexpr int kLookMs = 50;
+constexpr int kLookMs = 100;
 constexpr double kMsPerMinute = 60000;
 }  // namespace
 

@@ -16,8 +16,8 @@ class LinkJoin : public SwingLoop {
         sys.now = 5000;
         sys.link = &session;
     }
-    // Lets the window look at the session, as it does every 50 ms while it stands.
-    void Look() { QTest::qWait(120); }
+    // Lets the window look at the session, as it does every 100 ms while it stands.
+    void Look() { QTest::qWait(250); }
     double SliderTop() const { return window->Pendulum.SliderTop; }
 
     FakeLinkSession session{[this] { return sys.now + kFraction; }};
