@@ -6,6 +6,7 @@ function(ruravove_install_program destination)
   install(TARGETS ruravove RUNTIME DESTINATION ${destination} ${ARGN})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/sound/ticks/ DESTINATION ${destination} ${ARGN}
     FILES_MATCHING REGEX "\\.[wW][aA][vV]$")
+  install(FILES ${PROJECT_SOURCE_DIR}/sound/bell/Glocke.wav DESTINATION ${destination}/bell ${ARGN})
 endfunction()
 
 ruravove_install_program(${RURAVOVE_FOLDER} COMPONENT program)
