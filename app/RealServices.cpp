@@ -61,6 +61,11 @@ void RealServices::sndPlaySound(const std::string& path, const platform::TickTim
     player_.Play(path, when);
 }
 
+void RealServices::PlayVoiced(const std::string& path, const platform::TickTime& when,
+                              const platform::TickVoicing& voicing) {
+    player_.Play(path, when, voicing);
+}
+
 std::optional<platform::OutputFrame> RealServices::OutputFrameNow() { return player_.FrameNow(); }
 
 double RealServices::TickLeadMs() { return player_.LeadMs() + platform::RefreshPeriodMs(); }
