@@ -31,6 +31,8 @@ target_compile_definitions(ruravove_app PUBLIC
   RURAVOVE_BUG_ADDRESS="${RURAVOVE_CONTACT_ADDRESS}"
   RURAVOVE_HOMEPAGE="${RURAVOVE_HOMEPAGE}"
   RURAVOVE_COPYRIGHT="${RURAVOVE_COPYRIGHT}")
+# The program's own sound stream names itself by the id too.
+target_compile_definitions(ruravove_platform PRIVATE RURAVOVE_APP_ID="${RURAVOVE_APP_ID}")
 if(TARGET art_icons)
   target_compile_definitions(art_icons PRIVATE RURAVOVE_APP_ID="${RURAVOVE_APP_ID}")
 endif()

@@ -45,6 +45,25 @@ void RaiseToRealtime() {
     sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &priority);
 }
 
+// The desktop's mixer shows the stream under the program's name and icon, and the server's
+// policies treat it as music, not as an event sound.
+constexpr char kProgramName[] = "Velkor's Ruravove";
+
+pa_proplist* ProgramProperties() {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kProgramName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, RURAVOVE_APP_ID);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, RURAVOVE_APP_ID);
+    return properties;
+}
+
+pa_proplist* StreamProperties() {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "ticks");
+    return properties;
+}
+
 bool Good(pa_context_state_t state) {
     return state != PA_CONTEXT_FAILED && state != PA_CONTEXT_TERMINATED;
 }
@@ -108,7 +127,10 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     loop_ = pa_threaded_mainloop_new();
     if (loop_ == nullptr) return std::nullopt;
     pa_threaded_mainloop_lock(loop_);
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velkor's Ruravove");
+    pa_proplist* program = ProgramProperties();
+    context_ =
+        pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), kProgramName, program);
+    pa_proplist_free(program);
     bool ok = context_ != nullptr;
     if (ok) {
         pa_context_set_state_callback(context_, &Signal<pa_context>, loop_);
@@ -129,7 +151,9 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     requestFrames_ = expected.requestFrames;
     if (ok) {
         const pa_sample_spec spec{PA_SAMPLE_S16NE, kFramesPerSecond, 2};
-        stream_ = pa_stream_new(context_, "ticks", &spec, nullptr);
+        pa_proplist* properties = StreamProperties();
+        stream_ = pa_stream_new_with_proplist(context_, "ticks", &spec, nullptr, properties);
+        pa_proplist_free(properties);
         ok = stream_ != nullptr;
     }
     if (ok) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -356,6 +357,24 @@ TEST_P(ServerOutputs, ALostServerIsSilenceUntilItComesBack) {
     }));
     StartServer();
     EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+}
+
+// The program's own stream names itself for the desktop's mixer: name, id and icon, and a
+// media role, as the server lists them.
+TEST_F(ServerTest, TheOwnStreamNamesItselfForTheDesktopsMixer) {
+    StartServer();
+    sound::TickPlayer player(std::make_unique<platform::PulseAudioOutput>());
+    player.Start();
+    ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+    const std::string listing = folder.Path() + "inputs.txt";
+    ASSERT_EQ(std::system(("pactl list sink-inputs > '" + listing + "'").c_str()), 0);
+    std::ifstream file(listing);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    for (const char* line :
+         {"application.name = \"Velkor's Ruravove\"",
+          "application.id = \"io.github.velkor.ruravove\"",
+          "application.icon_name = \"io.github.velkor.ruravove\"", "media.role = \"music\""})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
 TEST_P(ServerOutputs, AServerThatStartsAfterTheProgramIsFound) {
