@@ -137,7 +137,7 @@ start_installed() {
     cd /
     export PATH="$1/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
       SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
-      TMPDIR="$work" XDG_DATA_HOME="$work/data"
+      TMPDIR="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
     exec ruravove
   ) >"$work/program.log" 2>&1 &
   pids+=("$!")
