@@ -118,26 +118,38 @@ TEST_F(Practising, BothLampsLightOnTheFirstBeatOfABar) {
 }
 
 // Silent bars 2:2 with bars of two: the ticks of bars three and four, seven and eight are not
-// handed over, the others on the grid; the lamps swap at every beat all the same.
+// handed over, the others on the grid; the rod moves and the lamps swap as in a run without
+// silence, pass for pass.
 TEST_F(Practising, SilentBarsLeaveOutTheirTicksAndTheSwingGoesOn) {
+    struct Seen {
+        std::vector<double> tips;
+        std::vector<bool> leftRed;
+    };
+    const auto run = [&](const Choices& choices) {
+        window->ChoosePractice(choices);
+        sys.played.clear();
+        sys.now = 0;
+        Seen seen;
+        Run([&] {
+            seen.tips.push_back(window->Pendulum.TipX);
+            seen.leftRed.push_back(window->Image1->pixmap().toImage() ==
+                                   window->PicRed->pixmap().toImage());
+            if (window->Pendulum.Phase * 36 > 16.2 * M_PI) Stop();  // past the 16th beat
+        });
+        return seen;
+    };
+    const Seen plain = run(Bars(2));
     Choices choices = Bars(2);
     choices.silent = practice::SilentBars{2, 2};
-    ASSERT_TRUE(window->ChoosePractice(choices));
-    int changes = 0;
-    QImage left = window->Image1->pixmap().toImage();
-    Run([&] {
-        const QImage now = window->Image1->pixmap().toImage();
-        if (now != left) ++changes;
-        left = now;
-        if (window->Pendulum.Phase * 36 > 16.2 * M_PI) Stop();  // past the 16th beat
-    });
+    const Seen silent = run(choices);
     std::vector<int> beats;
     for (const auto& tick : sys.Heard())
         beats.push_back(static_cast<int>(std::lround(tick.instantMs / BeatMs(131))));
     EXPECT_EQ(beats, (std::vector<int>{1, 2, 3, 4, 9, 10, 11, 12}));
-    // With bars of two the left lamp is red on "1" (both are) and blue on "2": it changes at
-    // every beat, silent or not.
-    EXPECT_GE(changes, 15);
+    EXPECT_EQ(silent.tips, plain.tips);
+    EXPECT_EQ(silent.leftRed, plain.leftRed);
+    // With bars of two the left lamp is red on "1" (both are) and blue on "2".
+    EXPECT_GE(std::count(silent.leftRed.begin(), silent.leftRed.end(), false), 100);
 }
 
 // +4 BPM every 2 bars of 4 from 100: the ticks step to the new tempo's beat at the bar lines,
