@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/OutputFormat.h"
 #include "platform/WavDecoder.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ SDL_AudioSpec DeviceOf(const AudioFormat& output, SDL_AudioFormat sampleFormat) 
     device.freq = output.framesPerSecond;
     device.format = sampleFormat;
     device.channels = static_cast<Uint8>(output.channels);
-    device.silence = sampleFormat == output.sampleFormat ? output.silence : 0;
+    device.silence = sampleFormat == SdlSampleFormat(output.sampleFormat) ? output.silence : 0;
     return device;
 }
 
@@ -24,7 +25,7 @@ SDL_AudioSpec DeviceOf(const AudioFormat& output, SDL_AudioFormat sampleFormat) 
 
 std::vector<std::uint8_t> DecodeForOutput(const std::string& path, const AudioFormat& output,
                                           std::int64_t maxMs) {
-    return DecodeWav(path, DeviceOf(output, output.sampleFormat), maxMs);
+    return DecodeWav(path, DeviceOf(output, SdlSampleFormat(output.sampleFormat)), maxMs);
 }
 
 std::vector<float> DecodeForMixing(const std::string& path, const AudioFormat& output,
@@ -39,9 +40,9 @@ std::vector<std::uint8_t> EncodeForOutput(const std::vector<float>& samples,
                                           const AudioFormat& output) {
     SDL_AudioCVT cvt{};
     const auto channels = static_cast<Uint8>(output.channels);
-    if (samples.empty() ||
-        SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, channels, output.framesPerSecond, output.sampleFormat,
-                          channels, output.framesPerSecond) < 0)
+    if (samples.empty() || SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, channels, output.framesPerSecond,
+                                             SdlSampleFormat(output.sampleFormat), channels,
+                                             output.framesPerSecond) < 0)
         return {};
     const std::size_t bytes = samples.size() * sizeof(float);
     std::vector<std::uint8_t> buffer;

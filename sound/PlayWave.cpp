@@ -42,9 +42,9 @@ void PlayVoiced(platform::TickOutput& output, const std::vector<std::string>& fo
     const std::string path = FindSound(folders, name);
     if (path.empty()) return;
     if (voicing.Plain())
-        output.sndPlaySound(path, when);
+        output.ScheduleTick(path, when);
     else
-        output.PlayVoiced(path, when, voicing);
+        output.ScheduleVoicedTick(path, when, voicing);
 }
 
 }  // namespace sound

@@ -3,8 +3,8 @@
 #include <QScopedValueRollback>
 #include <optional>
 
-#include "pendulum/ClockUnwrap.h"
 #include "pendulum/Swing.h"
+#include "pendulum/UnwrappedClock.h"
 #include "sound/PlayWave.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
@@ -62,13 +62,13 @@ void frmMetronom::PlayTick(const platform::TickTime& when, const practice::Beat&
 // phase just brought up to date. The swing's arithmetic is the Swing's; the first pass samples
 // the phase 0 of the start.
 void frmMetronom::SwingLoop() {
-    pendulum::ClockUnwrap unwrap;
+    pendulum::UnwrappedClock unwrap;
     // Every call is one reading of the clock.
     const auto clock = [&] { return unwrap(sys_.timeGetTime()); };
     const auto reading = [&] {
-        pendulum::ClockReading now{clock(), std::nullopt};
+        pendulum::PassReading now{clock(), std::nullopt};
         if (const auto count = sys_.OutputFrameNow())
-            now.output = pendulum::OutputCount{count->stream, count->frame, count->framesPerMs};
+            now.output = pendulum::OutputFrame{count->stream, count->frame, count->framesPerMs};
         return now;
     };
     Pendulum.IsStopped = kFalse;
@@ -82,19 +82,19 @@ void frmMetronom::SwingLoop() {
 
     while (true) {
         ToggleRod();
-        const pendulum::ClockReading now = reading();
+        const pendulum::PassReading now = reading();
         const pendulum::Swing::Pass pass = swing.Next(now, sys_.TickLeadMs());
-        Pendulum.Phase = pass.Phase;
+        Pendulum.Phase = pass.phase;
         if (pass.tick) {
             const practice::Beat beat = practice_->Next();
             TakeBeat(beat, pass.tick->instantMs, swing);
             if (beat.sounds)
                 PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame}, beat);
         }
-        if (pass.BeatInterval) {
+        if (pass.beatInterval) {
             SwapLamps(now.systemMs);
             // A zero interval would divide by zero: the last tempo stays.
-            if (*pass.BeatInterval != 0) MeasuredBpm = 60000 / *pass.BeatInterval;
+            if (*pass.beatInterval != 0) MeasuredBpm = 60000 / *pass.beatInterval;
             PrintBpm(MeasuredBpm);
         } else if (!pass.crossing) {
             PrintBpm(MeasuredBpm);

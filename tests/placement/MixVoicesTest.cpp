@@ -1,4 +1,4 @@
-#include "sound/MixVoices.h"
+#include "placement/MixVoices.h"
 
 #include <gtest/gtest.h>
 
