@@ -51,6 +51,18 @@ std::optional<std::vector<int>> Wholes(const std::string& text, std::size_t coun
     return values;
 }
 
+// "off", or `count` whole numbers that `make` turns into the value.
+template <typename Value, typename Make>
+bool OffOr(const std::string& text, std::size_t count, std::optional<Value>& value, Make make) {
+    if (text == "off") {
+        value.reset();
+        return true;
+    }
+    const auto numbers = Wholes(text, count);
+    if (numbers) value = make(*numbers);
+    return numbers.has_value();
+}
+
 bool Apply(Settings& settings, const std::string& key, const std::string& value) {
     if (key == "slider-top") {
         const auto top = Whole(value);
@@ -71,21 +83,13 @@ bool Apply(Settings& settings, const std::string& key, const std::string& value)
         if (!volume) return false;
         settings.choices.volumePercent = *volume;
     } else if (key == "ramp") {
-        if (value == "off") {
-            settings.choices.ramp.reset();
-        } else {
-            const auto ramp = Wholes(value, 3);
-            if (!ramp) return false;
-            settings.choices.ramp = Ramp{(*ramp)[0], (*ramp)[1], (*ramp)[2]};
-        }
+        return OffOr(value, 3, settings.choices.ramp, [](const std::vector<int>& n) {
+            return Ramp{n[0], n[1], n[2]};
+        });
     } else if (key == "silent-bars") {
-        if (value == "off") {
-            settings.choices.silent.reset();
-        } else {
-            const auto silent = Wholes(value, 2);
-            if (!silent) return false;
-            settings.choices.silent = SilentBars{(*silent)[0], (*silent)[1]};
-        }
+        return OffOr(value, 2, settings.choices.silent, [](const std::vector<int>& n) {
+            return SilentBars{n[0], n[1]};
+        });
     } else if (key == "always-on-top") {
         if (value != "yes" && value != "no") return false;
         settings.topmost = value == "yes";

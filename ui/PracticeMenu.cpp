@@ -1,7 +1,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
 
 #include "ui/frmMetronom.h"
 
@@ -63,6 +66,19 @@ class ChoiceGroup {
     std::function<void(const Choices&)> choose_;
 };
 
+// "Aus", the presets, and the choice made elsewhere (on the command line) when it is none of
+// them, ticked.
+template <typename Value, std::size_t count, typename Text>
+void AddOffAndPresets(ChoiceGroup& group, std::optional<Value> Choices::*member, const Choices& now,
+                      const Value (&presets)[count], Text text) {
+    group.Add(QStringLiteral("Aus"), [member](Choices& c) { (c.*member).reset(); });
+    for (const Value& preset : presets)
+        group.Add(text(preset), [member, preset](Choices& c) { c.*member = preset; });
+    const std::optional<Value>& chosen = now.*member;
+    if (chosen && std::find(std::begin(presets), std::end(presets), *chosen) == std::end(presets))
+        group.Add(text(*chosen), [](Choices&) {});
+}
+
 }  // namespace
 
 void frmMetronom::ShowPracticeMenu(QPoint globalPos) {
@@ -93,21 +109,11 @@ void frmMetronom::ShowPracticeMenu(QPoint globalPos) {
 
     QMenu* practise = menu->addMenu(QStringLiteral("Üben"));
     ChoiceGroup ramp(practise->addMenu(QStringLiteral("Tempo steigern")), now, choose);
-    ramp.Add(QStringLiteral("Aus"), [](Choices& c) { c.ramp.reset(); });
-    bool rampListed = !now.ramp;
-    for (const Ramp& preset : kRampPresets) {
-        ramp.Add(RampText(preset, bars), [preset](Choices& c) { c.ramp = preset; });
-        rampListed = rampListed || *now.ramp == preset;
-    }
-    if (!rampListed) ramp.Add(RampText(*now.ramp, bars), [](Choices&) {});
+    AddOffAndPresets(ramp, &Choices::ramp, now, kRampPresets,
+                     [bars](const Ramp& r) { return RampText(r, bars); });
     ChoiceGroup silent(practise->addMenu(QStringLiteral("Stumme Takte")), now, choose);
-    silent.Add(QStringLiteral("Aus"), [](Choices& c) { c.silent.reset(); });
-    bool silentListed = !now.silent;
-    for (const SilentBars& preset : kSilentPresets) {
-        silent.Add(SilentText(preset, bars), [preset](Choices& c) { c.silent = preset; });
-        silentListed = silentListed || *now.silent == preset;
-    }
-    if (!silentListed) silent.Add(SilentText(*now.silent, bars), [](Choices&) {});
+    AddOffAndPresets(silent, &Choices::silent, now, kSilentPresets,
+                     [bars](const SilentBars& s) { return SilentText(s, bars); });
 
     menu->addSeparator();
     QAction* remember = menu->addAction(QStringLiteral("Einstellungen merken"));

@@ -20,19 +20,8 @@ Only Python's standard library.
 import argparse
 import math
 import sys
-import wave
-import array
 
-
-def read_mono16(path):
-    with wave.open(path, "rb") as w:
-        if w.getnchannels() != 1 or w.getsampwidth() != 2:
-            sys.exit(f"{path}: need 16-bit mono")
-        samples = array.array("h")
-        samples.frombytes(w.readframes(w.getnframes()))
-        if sys.byteorder == "big":
-            samples.byteswap()
-        return samples, w.getframerate()
+from tick_onsets import read_mono16
 
 
 def peak(x, start, end):
