@@ -44,8 +44,19 @@ double FirstBarLine(double beatNow, double quantum, double swingOutBeats) {
     return std::ceil((beatNow + swingOutBeats) / quantum - kBeatSlack) * quantum;
 }
 
+namespace {
+// The whole wraps by which the session's clock is ahead of the loop's.
+double WrapsMs(double sessionAtMs, double loopAtMs) {
+    return kWrapMs * std::nearbyint((sessionAtMs - loopAtMs) / kWrapMs);
+}
+}  // namespace
+
 double OnLoopClock(double sessionMs, double sessionAtMs, double loopAtMs) {
-    return sessionMs - kWrapMs * std::nearbyint((sessionAtMs - loopAtMs) / kWrapMs);
+    return sessionMs - WrapsMs(sessionAtMs, loopAtMs);
+}
+
+double OnSessionClock(double loopMs, double sessionAtMs, double loopAtMs) {
+    return loopMs + WrapsMs(sessionAtMs, loopAtMs);
 }
 
 }  // namespace pendulum

@@ -35,5 +35,7 @@ double FirstBarLine(double beatNow, double quantum, double swingOutBeats);
 // An instant of the session's clock (the monotonic clock, ms) on the beat loop's unwrapped
 // 32-bit clock, given one reading of each taken together: the two differ by whole wraps.
 double OnLoopClock(double sessionMs, double sessionAtMs, double loopAtMs);
+// And back.
+double OnSessionClock(double loopMs, double sessionAtMs, double loopAtMs);
 
 }  // namespace pendulum

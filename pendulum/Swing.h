@@ -62,6 +62,11 @@ class Swing {
     // beat's own when the pass that finds it comes later (after a stalled pass).
     Pass Next(const PassReading& now, double leadMs);
 
+    // From the crossing of the tick handed over last on, the swing goes at the tempo of
+    // `state` (its phase rate, and the weight at its radius): the trainer's step at a bar line.
+    // The crossing keeps its instant, so every tick stays on the frame of its own crossing.
+    void ChangeTempoAtLastTick(const PendulumState& state);
+
     int CrossCount() const { return beats_.CrossCount(); }
     // The weight moved on the rod (a session's new tempo): the pose follows it from the next
     // pass on. On a session run only: elsewhere the tempo is the weight's and cannot change.
@@ -77,11 +82,16 @@ class Swing {
     // The session's clock instant of swing beat `k`.
     double TickMs(const SessionGrid& grid, double k) const;
     TickPlace SessionPlace(const PassReading& now, const SessionGrid& grid, double k) const;
+    // Advances the phase from FrameTime_ to swing ms `ms`, taking up a new tempo on the way.
+    void Advance(double ms);
+    void TakeTempo(const PendulumState& state);
 
     PendulumState state_;
     const WeightSize weight_;
-    const double anglePerMs_;
-    const double halfBeatMs_;
+    double anglePerMs_ = 0;
+    double halfBeatMs_ = 0;
+    std::optional<PendulumState> nextTempo_;  // taken up at swing ms tempoMs_
+    double tempoMs_ = 0;
     bool started_ = false;
     CrossingDetector beats_{0};
     double Phase_ = 0;

@@ -33,9 +33,9 @@ class AbletonLinkSession final : public LinkSession {
         return now;
     }
 
-    void SetTempo(double bpm) override {
+    void SetTempo(double bpm, double atMs) override {
         auto state = link_.captureAppSessionState();
-        state.setTempo(bpm, link_.clock().micros());
+        state.setTempo(bpm, Micros(atMs));
         link_.commitAppSessionState(state);
     }
 

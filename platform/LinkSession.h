@@ -24,8 +24,8 @@ class LinkSession {
     virtual void Join(bool join) = 0;
     virtual bool Joined() = 0;
     virtual SessionNow Now(double quantum) = 0;
-    // Sets the tempo for every peer from now on.
-    virtual void SetTempo(double bpm) = 0;
+    // Sets the tempo for every peer from instant `atMs` on: the beat there stays.
+    virtual void SetTempo(double bpm, double atMs) = 0;
     // Puts `beat` at instant `atMs`: alone, exactly; with peers, the grid stays and the beat
     // goes to the nearest instant with the same place in the bar.
     virtual void PlaceBeat(double beat, double atMs, double quantum) = 0;

@@ -31,18 +31,22 @@ bool frmMetronom::JoinLink(bool join) {
         // The session's tempo, where a peer set one, moves the weight; where we are the first,
         // the weight's sets it.
         const platform::SessionNow now = link->Now(LinkQuantum());
-        if (now.peers == 0) link->SetTempo(RestWeightBpm());
+        if (now.peers == 0) link->SetTempo(RestWeightBpm(), now.atMs);
         linkLook_->start();
     } else {
         linkLook_->stop();
     }
     sessionBpm_ = std::nan("");
     linkPeers_ = -1;
-    LookAtSession();
+    if (join) LookAtSession();
+    emit LinkStatusChanged(LinkStatus());
     return true;
 }
 
-double frmMetronom::LinkQuantum() const { return 4; }
+double frmMetronom::LinkQuantum() const {
+    // With bars off, the 4 beats that Link's programs take for a bar.
+    return choices_.beatsPerBar > 0 ? choices_.beatsPerBar : 4;
+}
 
 double frmMetronom::RestWeightBpm() const {
     // While the pendulum swings, SliderTop is the swinging weight's: the rest top follows from
@@ -66,15 +70,8 @@ QString frmMetronom::LinkStatus() const {
 
 void frmMetronom::LookAtSession() {
     platform::LinkSession* const link = linkJoined_ ? sys_.Link() : nullptr;
-    if (!link) {
-        if (linkPeers_ != -1) {
-            linkPeers_ = -1;
-            emit LinkStatusChanged(LinkStatus());
-        }
-        return;
-    }
     // While the pendulum swings, the beat loop follows the session every pass.
-    if (!Pendulum.IsStopped) return;
+    if (!link || !Pendulum.IsStopped) return;
     FollowSession(link->Now(LinkQuantum()));
     // A peer's START: ours, as if pressed.
     if (shareStartStop_ && sessionPlaying_ && Check1->text() == QStringLiteral("START"))
@@ -120,7 +117,7 @@ void frmMetronom::WeightMoved() {
     if (!linkJoined_) return;
     if (platform::LinkSession* const link = sys_.Link()) {
         const double bpm = RestWeightBpm();
-        link->SetTempo(bpm);
+        link->SetTempo(bpm, link->Now(LinkQuantum()).atMs);
         // Our own tempo comes back from the session: the weight stays.
         sessionBpm_ = bpm;
         emit LinkStatusChanged(LinkStatus());

@@ -95,6 +95,8 @@ TEST(SessionBeatsTest, SessionInstantsGoOntoTheLoopsClockByWholeWraps) {
     EXPECT_DOUBLE_EQ(pendulum::OnLoopClock(5000.25, 4000.7, 4000), 5000.25);
     EXPECT_DOUBLE_EQ(pendulum::OnLoopClock(wrap + 5000.25, wrap + 4000.7, 4000), 5000.25);
     EXPECT_DOUBLE_EQ(pendulum::OnLoopClock(2 * wrap + 10, 2 * wrap - 3.5, wrap - 4), wrap + 10);
+    EXPECT_DOUBLE_EQ(pendulum::OnSessionClock(5000.25, wrap + 4000.7, 4000), wrap + 5000.25);
+    EXPECT_DOUBLE_EQ(pendulum::OnSessionClock(wrap + 10, 2 * wrap - 3.5, wrap - 4), 2 * wrap + 10);
 }
 
 }  // namespace

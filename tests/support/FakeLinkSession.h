@@ -22,12 +22,13 @@ class FakeLinkSession : public platform::LinkSession {
     bool sharesStartStop = false;
     std::vector<std::pair<bool, double>> playingSet;  // what SetPlaying was given
     std::vector<double> tempos;                       // what SetTempo was given
+    std::vector<double> temposAt;                     // and from when
     std::vector<Placed> placed;                       // what PlaceBeat was given
 
     double BeatAt(double ms) const { return beat_ + (ms - atMs_) * bpm_ / 60000; }
     double MsAt(double beat) const { return atMs_ + (beat - beat_) * 60000 / bpm_; }
     // A peer's tempo from now on, the beat kept.
-    void PeerTempo(double bpm) { Rebase(bpm); }
+    void PeerTempo(double bpm) { Rebase(bpm, clockMs_()); }
 
     void Join(bool join) override { joined = join; }
     bool Joined() override { return joined; }
@@ -35,9 +36,10 @@ class FakeLinkSession : public platform::LinkSession {
         const double at = clockMs_();
         return {at, BeatAt(at), bpm_, peers, sharesStartStop && playing};
     }
-    void SetTempo(double bpm) override {
+    void SetTempo(double bpm, double atMs) override {
         tempos.push_back(bpm);
-        Rebase(bpm);
+        temposAt.push_back(atMs);
+        Rebase(bpm, atMs);
     }
     void PlaceBeat(double beat, double atMs, double quantum) override {
         placed.push_back({beat, atMs, quantum});
@@ -54,8 +56,7 @@ class FakeLinkSession : public platform::LinkSession {
     }
 
   private:
-    void Rebase(double bpm) {
-        const double at = clockMs_();
+    void Rebase(double bpm, double at) {
         beat_ = BeatAt(at);
         atMs_ = at;
         bpm_ = bpm;

@@ -1,8 +1,12 @@
+#include <QAction>
+#include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <cmath>
 
 #include "FakeLinkSession.h"
 #include "SwingLoopFixture.h"
+#include "platform/LinkSession.h"
 
 namespace {
 
@@ -187,6 +191,94 @@ TEST_F(LinkJoin, SharedStartAndStopGoBothWays) {
     Look();
     EXPECT_TRUE(sys.played.empty());
     EXPECT_EQ(window->Check1->text(), QStringLiteral("START"));
+}
+
+// With bars on, the session's bar is the menu's: a run's first tick, the bar's first with its
+// bell, falls on a multiple of the beats per bar.
+TEST_F(LinkJoin, TheBarsBeatsAreTheSessionsQuantum) {
+    session.peers = 1;
+    ASSERT_TRUE(window->JoinLink(true));
+    const std::string bell = AppPath + "Glocke.wav";
+    QFile file(QString::fromStdString(bell));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    window->BellFolders = {AppPath};
+    practice::Choices choices;
+    choices.beatsPerBar = 3;
+    ASSERT_TRUE(window->ChoosePractice(choices));
+    sys.leadMs = 100;
+    const double bar = std::ceil((session.BeatAt(sys.now + kFraction) + 1) / 3) * 3;  // 3
+    Run([&] {
+        if (sys.played.size() >= 7) Stop();
+    });
+    ASSERT_GE(sys.played.size(), 7u);
+    for (std::size_t k = 0; k < 7; ++k) {
+        EXPECT_NEAR(sys.played[k].instantMs, session.MsAt(bar + static_cast<double>(k)), 1e-9);
+        EXPECT_EQ(sys.played[k].voicing.bellPath, k % 3 == 0 ? bell : "") << k;
+    }
+}
+
+// Joined, the trainer's steps are the session's: each from the tick of its bar line on, which
+// keeps its beat, so the ticks step with the session's tempo.
+TEST_F(LinkJoin, TheTrainersStepsSetTheSessionsTempoAtTheirBarLines) {
+    session.peers = 1;
+    ASSERT_TRUE(window->JoinLink(true));
+    session.PeerTempo(100);
+    Look();
+    practice::Choices choices;
+    choices.beatsPerBar = 4;
+    choices.ramp = practice::Ramp{4, 2, 275};  // +4 BPM every 2 bars
+    ASSERT_TRUE(window->ChoosePractice(choices));
+    sys.leadMs = 100;
+    Run([&] {
+        if (sys.played.size() >= 20) Stop();
+    });
+    ASSERT_GE(sys.played.size(), 20u);
+    ASSERT_GE(session.tempos.size(), 2u);
+    EXPECT_EQ(session.tempos[0], 104);
+    EXPECT_NEAR(session.temposAt[0], sys.played[8].instantMs, 1e-9);
+    EXPECT_EQ(session.tempos[1], 108);
+    EXPECT_NEAR(session.temposAt[1], sys.played[16].instantMs, 1e-9);
+    for (std::size_t k = 1; k < 20; ++k)
+        EXPECT_NEAR(sys.played[k].instantMs - sys.played[k - 1].instantMs,
+                    60000.0 / (k <= 8    ? 100
+                               : k <= 16 ? 104
+                                         : 108),
+                    1e-6)
+            << k;
+}
+
+// The read-out's menu has "Link", which joins and leaves and, open, follows the peers.
+TEST_F(LinkJoin, TheMenusLinkEntryJoinsAndNamesThePeers) {
+    if (!platform::LinkBuiltIn()) GTEST_SKIP() << "a build without Link has no entry";
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto entry = [this](const QString& start) -> QAction* {
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            if (menu->isVisible())
+                for (QAction* action : menu->actions())
+                    if (action->text().startsWith(start)) return action;
+        return nullptr;
+    };
+    window->ShowPracticeMenu(window->picBPM->mapToGlobal(QPoint(10, 10)));
+    QAction* link = entry("Link");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), "Link");
+    EXPECT_FALSE(link->isChecked());
+    session.peers = 2;
+    link->trigger();
+    EXPECT_TRUE(window->LinkJoined());
+    EXPECT_EQ(link->text(), "Link: 2 Peers");
+    session.peers = 1;
+    Look();
+    EXPECT_EQ(link->text(), "Link: 1 Peer");
+    QAction* share = entry("START/STOP mit Link teilen");
+    ASSERT_NE(share, nullptr);
+    share->trigger();
+    EXPECT_TRUE(window->SharesStartStop());
+    EXPECT_TRUE(session.sharesStartStop);
+    link->trigger();
+    EXPECT_FALSE(window->LinkJoined());
+    EXPECT_EQ(link->text(), "Link");
 }
 
 }  // namespace
