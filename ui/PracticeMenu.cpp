@@ -117,15 +117,8 @@ void frmMetronom::ShowPracticeMenu(QPoint globalPos) {
                      [bars](const SilentBars& s) { return SilentText(s, bars); });
 
     menu->addSeparator();
-    QAction* remember = menu->addAction(QStringLiteral("Einstellungen merken"));
-    remember->setCheckable(true);
-    remember->setChecked(remember_);
-    remember->setEnabled(!SettingsPath.empty());
-    connect(remember, &QAction::toggled, this, &frmMetronom::SetRememberSettings);
-
     if (platform::LinkBuiltIn()) {
         // Joined, the entry names the peers, and follows them while the menu is open.
-        menu->addSeparator();
         QAction* link = menu->addAction(LinkStatus());
         link->setCheckable(true);
         link->setChecked(LinkJoined());
@@ -135,7 +128,13 @@ void frmMetronom::ShowPracticeMenu(QPoint globalPos) {
         share->setCheckable(true);
         share->setChecked(SharesStartStop());
         connect(share, &QAction::toggled, this, &frmMetronom::ShareStartStop);
+        menu->addSeparator();
     }
+    QAction* remember = menu->addAction(QStringLiteral("Einstellungen merken"));
+    remember->setCheckable(true);
+    remember->setChecked(remember_);
+    remember->setEnabled(!SettingsPath.empty());
+    connect(remember, &QAction::toggled, this, &frmMetronom::SetRememberSettings);
 
     menu->popup(globalPos);
 }

@@ -233,11 +233,12 @@ TEST_F(PracticeMenu, ARightClickOnTheReadoutOpensItAndTheKeyboardChooses) {
     QApplication::sendEvent(window->picBPM, &click);
     QMenu* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
-    QStringList texts{"Takt", "Betonung", "Lautstärke", "Üben", "-", "Einstellungen merken"};
+    QStringList texts{"Takt", "Betonung", "Lautstärke", "Üben", "-"};
     if (platform::LinkBuiltIn())
-        texts << "-"
-              << "Link"
-              << "START/STOP mit Link teilen";
+        texts << "Link"
+              << "START/STOP mit Link teilen"
+              << "-";
+    texts << "Einstellungen merken";
     EXPECT_EQ(Texts(menu), texts);
     EXPECT_FALSE(menu->actions()[1]->isEnabled());  // no accent without bars
     const QMenu* practise = menu->actions()[3]->menu();
@@ -286,8 +287,8 @@ TEST_F(PracticeMenu, ShiftF10AndTheMenuKeyOpenItWithTheChoicesTicked) {
         const QMenu* practise = menu->actions()[3]->menu();
         EXPECT_EQ(ticked(practise->actions()[0]->menu()), "+3 BPM alle 5 Takte bis 180");
         EXPECT_EQ(ticked(practise->actions()[1]->menu()), "Aus");
-        EXPECT_FALSE(menu->actions()[5]->isChecked());
-        EXPECT_FALSE(menu->actions()[5]->isEnabled());  // no settings file in this test
+        EXPECT_FALSE(menu->actions().last()->isChecked());
+        EXPECT_FALSE(menu->actions().last()->isEnabled());  // no settings file in this test
         menu->close();
     }
 }
