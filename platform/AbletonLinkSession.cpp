@@ -19,7 +19,6 @@ std::chrono::microseconds Micros(double ms) {
 class AbletonLinkSession final : public LinkSession {
   public:
     void Join(bool join) override { link_.enable(join); }
-    bool Joined() override { return link_.isEnabled(); }
 
     SessionNow Now(double quantum) override {
         const auto state = link_.captureAppSessionState();

@@ -22,7 +22,6 @@ class LinkSession {
 
     // Joins the session, or leaves it; the program's grid stays where it was.
     virtual void Join(bool join) = 0;
-    virtual bool Joined() = 0;
     virtual SessionNow Now(double quantum) = 0;
     // Sets the tempo for every peer from instant `atMs` on: the beat there stays.
     virtual void SetTempo(double bpm, double atMs) = 0;

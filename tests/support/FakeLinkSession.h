@@ -31,7 +31,6 @@ class FakeLinkSession : public platform::LinkSession {
     void PeerTempo(double bpm) { Rebase(bpm, clockMs_()); }
 
     void Join(bool join) override { joined = join; }
-    bool Joined() override { return joined; }
     platform::SessionNow Now(double) override {
         const double at = clockMs_();
         return {at, BeatAt(at), bpm_, peers, sharesStartStop && playing};
