@@ -83,8 +83,9 @@ bool frmMetronom::FollowSession(const platform::SessionNow& now) {
     if (now.bpm > 0 && now.bpm != sessionBpm_) {
         sessionBpm_ = now.bpm;
         const double swung = pendulum::SwingBpm(now.bpm);
-        // The weight stays where it shows the tempo already (two tops can round to one).
-        if (RestWeightBpm() != swung) {
+        // The weight stays where it shows the tempo already: two tops can show one number,
+        // and a peer's tempo comes back from the session a little off the whole one it was.
+        if (RestWeightBpm() != std::round(swung)) {
             const double top = pendulum::NearestSliderTop(swung);
             const double moving = Pendulum.SliderTop;
             Pendulum.SliderTop = top;

@@ -84,7 +84,14 @@ TEST_F(LinkJoin, DraggingTheWeightSetsTheSessionsTempo) {
     ASSERT_FALSE(session.tempos.empty());
     EXPECT_EQ(session.tempos.back(), 150);  // 150.27 shown as 150
     Look();
-    EXPECT_EQ(SliderTop(), 164);  // the session's answer leaves it there
+    EXPECT_EQ(SliderTop(), 164);   // the session's answer leaves it there
+    session.PeerTempo(149.99995);  // as Link's microseconds a beat bring it back
+    Look();
+    EXPECT_EQ(SliderTop(), 164);
+    session.PeerTempo(120.5);
+    Look();
+    EXPECT_EQ(SliderTop(), 131);           // 120.02 is nearer than 120.94
+    EXPECT_EQ(session.tempos.size(), 1u);  // the drag's alone
 }
 
 // With peers, START waits for the session's next bar line a beat away: the rod stands until a
