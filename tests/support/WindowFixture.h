@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,18 +30,28 @@ class WindowFixture : public ::testing::Test {
 
     void TearDown() override { AppPath.clear(); }
 
-    // True when the read-out shows exactly `text`, as its own box would print it.
+    // True when the tempo read-out shows exactly `text`, as its own box would print it.
     bool ReadoutShows(const QString& text) const {
-        PictureBox expected(nullptr, window->picBPM->geometry(), Qt::black, true);
-        expected.SetForeColor(QColor(0, 255, 0));
-        expected.setFont(window->picBPM->font());
-        expected.Print(text);
-        return expected.Image() == window->picBPM->Image();
+        return Shows(*window->picBPM, Qt::black, QColor(0, 255, 0), text);
+    }
+    // The same for the read-out of the weight's top, in the window's own colours.
+    bool SliderTopShows(const QString& text) const {
+        return Shows(*window->Picture3, QApplication::palette().color(QPalette::Window),
+                     QApplication::palette().color(QPalette::WindowText), text);
     }
 
     QTemporaryDir folder;
     FakeServices sys;
     std::unique_ptr<frmMetronom> window;
+
+  private:
+    static bool Shows(const PictureBox& box, QColor back, QColor fore, const QString& text) {
+        PictureBox expected(nullptr, box.geometry(), back, true);
+        expected.SetForeColor(fore);
+        expected.setFont(box.font());
+        expected.Print(text);
+        return expected.Image() == box.Image();
+    }
 };
 
 // The face as it is with nothing drawn on it.
