@@ -46,8 +46,16 @@ class SliderDrag : public WindowFixture {
     }
 };
 
-// Where the weight stands at the start: top 131.
-constexpr Weight kStartWeight{131, 203, 0.000174666666667, " 131 SliderTop"};
+// The tops the drags below reach, top 131 the start's.
+constexpr Weight kTop24{24, 310, 0.000032, " 24 SliderTop"};
+constexpr Weight kTop25{25, 309, 0.0000333333333333, " 25 SliderTop"};
+constexpr Weight kTop30{30, 304, 0.00004, " 30 SliderTop"};
+constexpr Weight kTop125{125, 209, 0.000166666666667, " 125 SliderTop"};
+constexpr Weight kTop130{130, 204, 0.000173333333333, " 130 SliderTop"};
+constexpr Weight kTop131{131, 203, 0.000174666666667, " 131 SliderTop"};
+constexpr Weight kTop132{132, 202, 0.000176, " 132 SliderTop"};
+constexpr Weight kTop141{141, 193, 0.000188, " 141 SliderTop"};
+constexpr Weight kTop300{300, 34, 0.0004, " 300 SliderTop"};
 
 struct Drag {
     const char* name;
@@ -74,42 +82,26 @@ TEST_P(DragTable, MovesTheWeightAndTheTempoAsTabled) {
 INSTANTIATE_TEST_SUITE_P(
     Moves, DragTable,
     ::testing::Values(
-        Drag{"OnePixelDown", 10, {142}, {132, 202, 0.000176, " 132 SliderTop"}, "121"},
-        Drag{"OnePixelUp", 10, {140}, {130, 204, 0.000173333333333, " 130 SliderTop"}, "119"},
-        Drag{"UpToTheTopLimit", 10, {34}, {24, 310, 0.000032, " 24 SliderTop"}, "022"},
-        Drag{"DownToTheBottomLimit", 10, {310}, {300, 34, 0.0004, " 300 SliderTop"}, "275"},
-        Drag{"PastTheTopLimitIsIgnored", 10, {33}, kStartWeight, "120"},
-        Drag{"PastTheBottomLimitIsIgnored", 10, {311}, kStartWeight, "120"},
+        Drag{"OnePixelDown", 10, {142}, kTop132, "121"},
+        Drag{"OnePixelUp", 10, {140}, kTop130, "119"},
+        Drag{"UpToTheTopLimit", 10, {34}, kTop24, "022"},
+        Drag{"DownToTheBottomLimit", 10, {310}, kTop300, "275"},
+        Drag{"PastTheTopLimitIsIgnored", 10, {33}, kTop131, "120"},
+        Drag{"PastTheBottomLimitIsIgnored", 10, {311}, kTop131, "120"},
         // A fast move past a limit leaves the weight short of it ...
-        Drag{"FastMovePastALimitStopsShort",
-             10,
-             {40, 20},
-             {30, 304, 0.00004, " 30 SliderTop"},
-             "027"},
+        Drag{"FastMovePastALimitStopsShort", 10, {40, 20}, kTop30, "027"},
         // ... until a later move lands inside the range.
-        Drag{"LaterMoveReachesTheLimit",
-             10,
-             {40, 20, 34},
-             {24, 310, 0.000032, " 24 SliderTop"},
-             "022"},
-        Drag{"BackFromTheLimitWithoutSlipping",
-             10,
-             {34, 33, 20, 35},
-             {25, 309, 0.0000333333333333, " 25 SliderTop"},
-             "023"},
+        Drag{"LaterMoveReachesTheLimit", 10, {40, 20, 34}, kTop24, "022"},
+        Drag{"BackFromTheLimitWithoutSlipping", 10, {34, 33, 20, 35}, kTop25, "023"},
         // The weight keeps the point at which it was gripped.
-        Drag{"FollowsThePointerFromTheGripPoint",
-             25,
-             {160, 170, 150},
-             {125, 209, 0.000166666666667, " 125 SliderTop"},
-             "115"}),
+        Drag{"FollowsThePointerFromTheGripPoint", 25, {160, 170, 150}, kTop125, "115"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SliderDrag, OnlyTheVerticalPartOfAMoveCounts) {
     Press(L, 10);
     MoveTo(151, 300);
     Release(L);
-    ExpectWeightAt({141, 193, 0.000188, " 141 SliderTop"});
+    ExpectWeightAt(kTop141);
     EXPECT_TRUE(ReadoutShows("129"));
 }
 
@@ -124,7 +116,7 @@ TEST_F(SliderDrag, KeepsTheTopWholeOnAScaledScreen) {
     EXPECT_EQ(window->Pendulum.SliderGrabY, 10);
     send(QEvent::MouseMove, L, QPointF(16, 11.8));
     send(QEvent::MouseButtonRelease, Qt::NoButton, QPointF(16, 10.8));
-    ExpectWeightAt({132, 202, 0.000176, " 132 SliderTop"});
+    ExpectWeightAt(kTop132);
 }
 
 TEST_F(SliderDrag, OtherButtonsRecordTheGripButDoNotDrag) {
@@ -142,7 +134,7 @@ TEST_F(SliderDrag, OtherButtonsRecordTheGripButDoNotDrag) {
     MoveTo(160);
     Release(Qt::RightButton);
     Release(L);
-    ExpectWeightAt(kStartWeight);
+    ExpectWeightAt(kTop131);
     EXPECT_TRUE(ReadoutShows("120"));
 }
 
@@ -161,7 +153,7 @@ TEST_F(SliderDrag, DoesNothingWhileThePendulumSwings) {
     sys.onPump = nullptr;
     EXPECT_TRUE(hidden);
     EXPECT_EQ(window->Pendulum.SliderGrabY, 0);
-    ExpectWeightAt(kStartWeight);
+    ExpectWeightAt(kTop131);
 }
 
 TEST(SliderDragBeforeStartUp, DoesNothingUntilThePendulumHasBeenLaidOut) {
