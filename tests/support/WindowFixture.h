@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "FakeServices.h"
+#include "TestWindow.h"
 #include "app/Environment.h"
 #include "ui/PictureBox.h"
-#include "ui/frmMetronom.h"
 
 // A started window on scripted services, with a program folder that holds the named sounds.
 class WindowFixture : public ::testing::Test {
@@ -23,7 +23,7 @@ class WindowFixture : public ::testing::Test {
             QFile file(folder.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
-        window = std::make_unique<frmMetronom>(sys);
+        window = std::make_unique<TestWindow>(sys);
         window->SoundFolders = {AppPath};
         window->FirstRun();
     }
@@ -42,7 +42,7 @@ class WindowFixture : public ::testing::Test {
 
     QTemporaryDir folder;
     FakeServices sys;
-    std::unique_ptr<frmMetronom> window;
+    std::unique_ptr<TestWindow> window;
 
   private:
     static bool Shows(const PictureBox& box, QColor back, QColor fore, const QString& text) {
@@ -55,7 +55,7 @@ class WindowFixture : public ::testing::Test {
 };
 
 // The face as it is with nothing drawn on it.
-inline QImage BareFace(const frmMetronom& window) {
+inline QImage BareFace(const TestWindow& window) {
     QImage bare(window.PicMet->Image().size(), QImage::Format_RGB32);
     bare.fill(Qt::black);
     const QImage& picture = window.PicMet->Picture();

@@ -158,7 +158,7 @@ TEST_F(SliderDrag, DoesNothingWhileThePendulumSwings) {
 
 TEST(SliderDragBeforeStartUp, DoesNothingUntilThePendulumHasBeenLaidOut) {
     FakeServices sys;
-    frmMetronom window(sys);
+    TestWindow window(sys);
     QTest::mousePress(window.PicSlider, L, {}, QPoint(16, 10));
     QTest::mouseMove(window.PicSlider, QPoint(16, 20));
     QTest::mouseRelease(window.PicSlider, L, {}, QPoint(16, 20));
