@@ -21,6 +21,7 @@
 
 #include "CaseName.h"
 #include "SoundFiles.h"
+#include "platform/DefaultAudioOutput.h"
 #include "platform/MonotonicClock.h"
 #include "platform/PulseAudioOutput.h"
 #include "platform/SdlAudioOutput.h"
@@ -288,12 +289,17 @@ class ServerTest : public ::testing::Test {
         server_ = 0;
     }
     std::string Server() const { return folder.Path() + "server/"; }
+    // Takes the server's only sink away ("off") or brings it back ("on").
+    void Sink(const std::string& state) {
+        ASSERT_EQ(std::system(("'" SOUNDSERVER "' sink " + Server() + " " + state).c_str()), 0);
+    }
 
     TempFolder folder;
     pid_t server_ = 0;
 };
 
-// Both outputs that reach the server: SDL's, and the program's own stream.
+// The outputs that reach the server: SDL's, the program's own stream, and the program's choice
+// between them.
 struct OutputCase {
     const char* what;
     std::unique_ptr<platform::AudioOutput> (*make)();
@@ -330,13 +336,33 @@ TEST_P(ServerOutputs, AServerThatStartsAfterTheProgramIsFound) {
     EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
 }
 
+// A server with no sink (a headless one, or its last device gone): silence while it has none,
+// from START and when the sink goes mid-run, and the sound back once a sink comes.
+TEST_P(ServerOutputs, AServerWithoutASinkIsSilenceUntilOneComes) {
+    StartServer();
+    Sink("off");
+    sound::TickPlayer player(GetParam().make());
+    player.Start();
+    std::this_thread::sleep_for(1500ms);  // the first opening and a retry
+    EXPECT_FALSE(player.IsOpen());
+    Sink("on");
+    EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+    Sink("off");
+    EXPECT_TRUE(WaitFor([&] { return !player.IsOpen(); }));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(player.IsOpen());
+    Sink("on");
+    EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Outputs, ServerOutputs,
     ::testing::Values(OutputCase{"sdl", &Sdl},
                       OutputCase{"pulse_stream",
                                  []() -> std::unique_ptr<platform::AudioOutput> {
                                      return std::make_unique<platform::PulseAudioOutput>();
-                                 }}),
+                                 }},
+                      OutputCase{"default", &platform::DefaultAudioOutput}),
     [](const auto& row) { return std::string(row.param.what); });
 
 // An output whose server hangs: Open() or Close() never return until the test lets them.
