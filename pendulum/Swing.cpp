@@ -26,7 +26,10 @@ double Swing::SwingMs(const ClockReading& now) {
     double ms = FrameTime_ + (now.systemMs - systemMs_);
     if (now.output && now.output->framesPerMs > 0) {
         const OutputCount& count = *now.output;
-        if (count.stream != stream_) {
+        // A new stream, or a count that comes back after it was no clock for a while: taken
+        // up where it stands. A server held up loses the time it hung from its count, which
+        // the swing would otherwise stand and wait for.
+        if (count.stream != stream_ || !counting_) {
             stream_ = count.stream;
             joinFrame_ = count.frame;
             joinMs_ = ms;
@@ -35,8 +38,6 @@ double Swing::SwingMs(const ClockReading& now) {
         ms = joinMs_ + (count.frame - joinFrame_) / framesPerMs_;
         counting_ = true;
     } else {
-        // The stream may come back (its count was no clock for a while): its frames keep
-        // their swing times, so its ticks stay on their frames.
         counting_ = false;
     }
     systemMs_ = now.systemMs;

@@ -27,7 +27,8 @@ swinging() {
 silent_and_swinging() {
   sleep 1.5
   expect "$1: the program runs" running
-  expect "$1: the pendulum swings" swinging
+  # A window gone with its program would hold the picture taking up.
+  expect "$1: the pendulum swings" eval 'running && swinging'
   expect_eq "$1: streams" "$(streams)" 0
 }
 

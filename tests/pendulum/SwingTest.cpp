@@ -35,6 +35,7 @@ struct Handed {
 struct SwingRun {
     std::vector<Handed> ticks;
     std::vector<std::pair<double, double>> samples;  // system ms, sample
+    std::vector<double> phases;
 
     SwingRun(
         double top, double startMs, double untilMs,
@@ -44,6 +45,7 @@ struct SwingRun {
         for (double ms = startMs; ms < untilMs; ms = nextPass(ms)) {
             const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
             samples.emplace_back(ms, pass.Sample);
+            phases.push_back(pass.Phase);
             if (pass.tick) ticks.push_back({*pass.tick, ms});
         }
     }
@@ -136,6 +138,39 @@ TEST(SwingTest, AfterTheOutputIsLostItTakesUpTheNewStreamsCount) {
     }
     EXPECT_LE(offGrid, 2);  // handed over while no output played: placed by their instants
     EXPECT_EQ(run.ticks.back().place.stream, 2u);
+}
+
+// The server hangs for 5 s: the count goes on along its map meanwhile, then, the server back,
+// is no clock for a while (its map starts again) and comes back 5 s short of where the map had
+// got to. The swing never stands still, and takes up the count where it stands: its ticks are
+// on the count's frames again within a beat, and every instant on the old grid.
+TEST(SwingTest, AfterTheServerHungItTakesUpTheCountWhereItStands) {
+    const double beat = BeatMs(275), hungMs = 5000;
+    const double hungAt = 1000 + 3.3 * beat, backAt = hungAt + hungMs, clockAt = backAt + 2500;
+    const auto before = Output(1, 1000, 0, kFramesPerMs);
+    const auto after = Output(1, 1000 + hungMs, 0, kFramesPerMs);
+    const SwingRun run(275, 1000, clockAt + 20 * beat, [&](double ms) {
+        if (ms < backAt) return before(ms);
+        if (ms < clockAt) return std::optional<pendulum::OutputCount>{};
+        return after(ms);
+    });
+    const double perPass = AtTop(275).PhaseRate * kPassMs;
+    for (std::size_t i = 1; i < run.phases.size(); ++i) {
+        double step = run.phases[i] - run.phases[i - 1];
+        if (step < 0) step += 2 * M_PI;
+        ASSERT_NEAR(step, perPass, 1e-9) << "pass " << i << " at " << run.samples[i].first;
+    }
+    int onNewCount = 0;
+    for (std::size_t k = 0; k < run.ticks.size(); ++k) {
+        const auto& place = run.ticks[k].place;
+        EXPECT_NEAR(place.instantMs, 1000 + static_cast<double>(k + 1) * beat, 1e-6) << k;
+        if (place.instantMs < clockAt + beat) continue;
+        ++onNewCount;
+        EXPECT_EQ(place.stream, 1u);
+        const double exact = (place.instantMs - 1000 - hungMs) * kFramesPerMs;
+        EXPECT_LE(std::abs(static_cast<double>(place.frame) - exact), 1.0) << k;
+    }
+    EXPECT_GE(onNewCount, 18);
 }
 
 // A sound card whose clock runs 200 ppm fast: the swing keeps its pace, so over a minute the
