@@ -37,6 +37,14 @@ void TickMixer::Cancel() {
     cancel_.store(true);
 }
 
+TickMixer::Frames TickMixer::LastStarted() const noexcept {
+    while (true) {
+        const std::uint32_t before = startedWrites_.load();
+        const Frames frames{startedFirst_.load(), startedEnd_.load()};
+        if (before % 2 == 0 && startedWrites_.load() == before) return frames;
+    }
+}
+
 void TickMixer::Retire(Tick* done) noexcept {
     if (done == nullptr) return;
     done->nextRetired = retired_.load();
@@ -74,6 +82,12 @@ void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
             // A tick whose frame has passed starts at once, at the start of this buffer.
             done = static_cast<int>(std::max<std::int64_t>(offset, 0));
             Continue(out, done);
+            const std::int64_t first = clock_.BufferStart() + done;
+            startedWrites_.fetch_add(1);
+            startedFirst_.store(first);
+            startedEnd_.store(first +
+                              static_cast<std::int64_t>(waiting_->pcm.size() / frameBytes_));
+            startedWrites_.fetch_add(1);
             Retire(playing_);
             playing_ = waiting_;
             playedBytes_ = 0;

@@ -45,6 +45,14 @@ class TickMixer {
     // Audio thread: the map of the frames filled so far.
     const FrameClock& Clock() const noexcept { return clock_; }
 
+    // The frames [first, end) of the tick that started last; empty before the first. Any
+    // thread.
+    struct Frames {
+        std::int64_t first = 0;
+        std::int64_t end = 0;
+    };
+    Frames LastStarted() const noexcept;
+
   private:
     void Retire(Tick* done) noexcept;
     // Copies what is left of the playing tick into `out` for up to `frames` frames and
@@ -59,6 +67,10 @@ class TickMixer {
     // Ticks the audio thread is done with: a list it pushes onto and the program's side takes
     // whole.
     std::atomic<Tick*> retired_{nullptr};
+    // LastStarted(), written by the audio thread while the count is odd.
+    std::atomic<std::uint32_t> startedWrites_{0};
+    std::atomic<std::int64_t> startedFirst_{0};
+    std::atomic<std::int64_t> startedEnd_{0};
     // Audio thread only.
     Tick* waiting_ = nullptr;
     Tick* playing_ = nullptr;

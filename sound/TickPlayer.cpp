@@ -30,6 +30,8 @@ constexpr double kNoMap = std::numeric_limits<double>::quiet_NaN();
 // busy compiling made one tick of a minute late.)
 constexpr double kLoadMarginMs = 80.0;
 constexpr auto kRetryEvery = 1s;
+// Beyond its last frame's estimated sounding, for the server to have played it.
+constexpr double kPlayOutMarginMs = 20.0;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
 
 double LeadFor(const platform::AudioFormat& format) {
@@ -54,6 +56,7 @@ struct TickPlayer::State {
     bool quit = false;
     bool wanted = false;
     bool cancel = false;
+    double stopMs = 0;  // the clock at the last Stop()
     std::optional<Request> request;
     // Published by the player's thread.
     std::atomic<double> leadMs{0};
@@ -121,6 +124,22 @@ struct TickPlayer::State {
         return std::llround((instant + latencyMs - base) * perMs);
     }
 
+    // The clock instant until which a STOP at `stopMs` keeps the output open: the end of the
+    // tick that had sounded by then; nothing when none had.
+    std::optional<double> PlayOutUntilMs(double stopMs) const {
+        const double base = baseMs.load();
+        if (!mixer || std::isnan(base)) return std::nullopt;
+        const TickMixer::Frames tick = mixer->LastStarted();
+        const double perMs = format.framesPerSecond / 1000.0;
+        const auto soundsAt = [&](std::int64_t frame) {
+            return base + static_cast<double>(frame) / perMs + format.soundDelayMs;
+        };
+        if (tick.end <= tick.first || soundsAt(tick.first) > stopMs) return std::nullopt;
+        const double until = soundsAt(tick.end) + kPlayOutMarginMs;
+        if (until <= platform::MonotonicMs()) return std::nullopt;
+        return until;
+    }
+
     void Load(const Request& tick) {
         if (!open.load()) return;
         try {
@@ -148,6 +167,12 @@ struct TickPlayer::State {
                 OpenOutput();
                 held.lock();
             } else if (!wanted && isOpen) {
+                // A tick already sounding plays to its end; nothing after it starts.
+                if (const auto until = PlayOutUntilMs(stopMs)) {
+                    wake.wait_for(held, std::chrono::duration<double, std::milli>(
+                                            *until - platform::MonotonicMs()));
+                    continue;
+                }
                 held.unlock();
                 CloseOutput();
                 held.lock();
@@ -210,6 +235,7 @@ void TickPlayer::Stop() {
         std::lock_guard<std::mutex> held(state_->lock);
         state_->wanted = false;
         state_->cancel = true;
+        state_->stopMs = platform::MonotonicMs();
         state_->request.reset();
     }
     state_->wake.notify_all();

@@ -23,7 +23,8 @@ class TickPlayer {
     // The output is wanted: open it, and while it is wanted, open it again when it is lost or
     // was missing, at most once a second.
     void Start();
-    // Drops the tick that has not started to sound and closes the output.
+    // Drops the tick that has not started to sound and closes the output, once a tick that
+    // has begun to sound has played to its end.
     void Stop();
     // Loads the WAV at `path` and starts it so that its first sample sounds a fixed latency
     // after `when`: its frame of the output's stream while that stream plays, else its clock

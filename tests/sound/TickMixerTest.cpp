@@ -39,6 +39,7 @@ class FakeOutput {
         mixer_.Schedule(std::move(tick));
     }
     void Cancel() { mixer_.Cancel(); }
+    sound::TickMixer::Frames LastStarted() const { return mixer_.LastStarted(); }
     std::int64_t NextBufferStart() const { return static_cast<std::int64_t>(played.size()); }
 
     std::vector<std::int16_t> played;
@@ -76,6 +77,8 @@ TEST_P(TickPlacement, StartsAtItsOwnFrameInsideTheBuffer) {
     ASSERT_EQ(FirstSound(output.played), target);
     for (int i = 0; i < 400; ++i) ASSERT_EQ(output.played[target + i], i + 1) << i;
     EXPECT_EQ(output.played[target + 400], 0);
+    EXPECT_EQ(output.LastStarted().first, target);
+    EXPECT_EQ(output.LastStarted().end, target + 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, TickPlacement, ::testing::Values(0, 1, 159, 318, 319));
@@ -156,6 +159,7 @@ TEST(TickMixerTest, FillsSilenceWithTheOutputsSilenceValue) {
 TEST(TickMixerTest, CancelDropsTheTickWaitingAndLetsThePlayingOneRingOut) {
     FakeOutput output;
     output.RunBuffers(2);
+    EXPECT_EQ(output.LastStarted().end, output.LastStarted().first);  // none yet
     const std::int64_t first = output.NextBufferStart() + 100;
     output.Schedule(Ramp(1000), first);
     output.RunThrough(first + 10);
@@ -165,6 +169,9 @@ TEST(TickMixerTest, CancelDropsTheTickWaitingAndLetsThePlayingOneRingOut) {
     output.RunBuffers(20);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(output.played[first + i], i + 1) << i;
     EXPECT_EQ(FirstSound(output.played, first + 1000), -1);
+    // What a STOP lets play to its end.
+    EXPECT_EQ(output.LastStarted().first, first);
+    EXPECT_EQ(output.LastStarted().end, first + 1000);
 }
 
 }  // namespace

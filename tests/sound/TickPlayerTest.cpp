@@ -172,6 +172,21 @@ TEST_F(DiskPlayerTest, StopDropsATickThatHasNotStarted) {
     EXPECT_TRUE(Runs(Left()).empty());
 }
 
+// STOP while a tick sounds: it plays to its end, and the tick handed over after it does not
+// sound.
+TEST_F(DiskPlayerTest, StopLetsTheTickSoundingPlayToItsEnd) {
+    player.Play(Sound("long.wav", 0.5, 48000), At(Now()));
+    ASSERT_TRUE(WaitFor([&] { return !Runs(Left()).empty(); }));
+    PlayOn(4800);
+    player.Play(Sound("next.wav", -0.25, 480), At(Now() + 300));
+    player.Stop();
+    ASSERT_TRUE(WaitFor([&] { return !player.IsOpen(); }));
+    const auto runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].level, 16384);
+    EXPECT_EQ(runs[0].length, 48000);
+}
+
 struct FileCase {
     const char* what;
     const char* name;
