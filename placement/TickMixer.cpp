@@ -82,7 +82,7 @@ void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
             // A tick whose frame has passed starts at once, at the start of this buffer.
             done = static_cast<int>(std::max<std::int64_t>(offset, 0));
             Continue(out, done);
-            const std::int64_t first = clock_.BufferStart() + done;
+            const std::int64_t first = map_.BufferStart() + done;
             startedWrites_.fetch_add(1);
             startedFirst_.store(first);
             startedEnd_.store(first +

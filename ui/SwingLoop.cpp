@@ -105,11 +105,17 @@ void frmMetronom::SwingLoop() {
         sys_.DoEvents();
         if (Pendulum.IsStopped) break;
 
-        // A crossing pass does not wait.
+        // A crossing pass does not wait. Until the phase has first moved (the second sign
+        // change), a pass waits only for the clock's next millisecond, not the next refresh:
+        // the first beat interval is measured from that reading, just after START.
         if (!pass.crossing) {
             const double WaitStart = clock();
-            do sys_.WaitForNextRefresh();
-            while (clock() - WaitStart < 1);
+            do {
+                if (swing.CrossCount() < 2)
+                    sys_.WaitForNextMillisecond();
+                else
+                    sys_.WaitForNextRefresh();
+            } while (clock() - WaitStart < 1);
         }
     }
     PicMet->SetDrawnPerPass(false);

@@ -81,6 +81,31 @@ TEST_P(SwingLoopPasses, LampsSwapAndTheReadoutChangesInThePassThatFindsTheBeat) 
     EXPECT_FALSE(LeftLampRed());  // STOP puts blue back on the left
 }
 
+// The first interval runs from the second sign change, which comes in the first pass after the
+// clock has moved on from START's, not a refresh later: with passes at 60 Hz the first read-out
+// is the tempo less the millisecond or two before the phase first moved.
+TEST_F(SwingLoop, TheFirstReadoutIsMeasuredFromJustAfterStart) {
+    const struct {
+        double bpm;
+        int lowest, highest;
+    } rows[] = {{120, 120, 122}, {275, 275, 288}};
+    for (const auto& row : rows) {
+        window->GetSldrTop(row.bpm);
+        sys.refreshWait = [n = 0]() mutable { return (n++ % 3 == 2) ? 16u : 17u; };
+        std::optional<int> shown;
+        Run([&] {
+            if (shown || window->Pendulum.LampToggle == kFalse) return;
+            for (int value = 0; value < 1000 && !shown; ++value)
+                if (ReadoutShows(QString::number(value).rightJustified(3, '0'))) shown = value;
+            ASSERT_TRUE(shown);
+            Stop();
+        });
+        ASSERT_TRUE(shown) << row.bpm;
+        EXPECT_GE(*shown, row.lowest) << row.bpm;
+        EXPECT_LE(*shown, row.highest) << row.bpm;
+    }
+}
+
 TEST_P(SwingLoopPasses, NoTickIsHandedOverTwice) {
     RunBeats(12);
     for (std::size_t i = 1; i < sys.played.size(); ++i)
