@@ -1,6 +1,7 @@
 #include "placement/TickMixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sound {
@@ -75,8 +76,12 @@ void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
         Retire(waiting_);
         waiting_ = fresh;
     }
+    if (waiting_ != nullptr && !std::isnan(waiting_->fillMs) && map_.Settled()) {
+        waiting_->startFrame = std::llround((waiting_->fillMs - map_.BaseMs()) / map_.MsPerFrame());
+        waiting_->fillMs = std::numeric_limits<double>::quiet_NaN();
+    }
     int done = 0;
-    if (waiting_ != nullptr) {
+    if (waiting_ != nullptr && std::isnan(waiting_->fillMs)) {
         const std::int64_t offset = waiting_->startFrame - map_.BufferStart();
         if (offset < frames) {
             // A tick whose frame has passed starts at once, at the start of this buffer.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,10 +14,14 @@ namespace sound {
 // tempo (2.73 s at 22 per minute) is ever heard: the player decodes no more than this.
 inline constexpr std::int64_t kMaxTickMs = 2800;
 
-// A decoded tick in the output's format and the output frame its first frame belongs at.
+// A decoded tick in the output's format and the output frame its first frame belongs at, or,
+// for one that has only its clock instant, the instant at which its first frame is to be
+// filled: the mixer places it by the frame map once the map has a base, so a tick handed over
+// before a new stream's map exists neither plays at once nor is lost.
 struct Tick {
     std::vector<std::uint8_t> pcm;
     std::int64_t startFrame = 0;
+    double fillMs = std::numeric_limits<double>::quiet_NaN();  // NaN: startFrame holds
     Tick* nextRetired = nullptr;  // the mixer's list of ticks the audio thread is done with
 };
 

@@ -56,7 +56,8 @@ struct TickPlayer::State {
     bool quit = false;
     bool wanted = false;
     bool cancel = false;
-    double stopMs = 0;  // the clock at the last Stop()
+    double stopMs = 0;     // the clock at the last Stop()
+    bool openNow = false;  // a START: no waiting for the retry after a failed opening
     std::optional<Request> request;
     // Published by the player's thread.
     std::atomic<double> playAheadMs{0};
@@ -111,17 +112,15 @@ struct TickPlayer::State {
         mixer.reset();
     }
 
-    // The frame of the stream playing at which a tick's first frame belongs; nothing before the
-    // output's count is a clock, when a tick that has only its instant cannot be placed yet.
-    std::optional<std::int64_t> StartFrame(const platform::TickTime& when) const {
+    // Where a tick's first frame belongs: its frame of the stream playing, or else the clock
+    // instant at which to fill it, which the mixer places by the frame map.
+    void Place(const platform::TickTime& when, Tick& tick) const {
         const double latencyMs = kSoundAfterInstantMs - format.soundDelayMs;
-        const double perMs = format.framesPerSecond / 1000.0;
         if (when.stream != 0 && when.stream == stream.load())
-            return when.frame + std::llround(latencyMs * perMs);
-        const double base = baseMs.load();
-        if (std::isnan(base)) return std::nullopt;
-        const double instant = UnwrapInstant(when.instantMs, platform::MonotonicMs());
-        return std::llround((instant + latencyMs - base) * perMs);
+            tick.startFrame =
+                when.frame + std::llround(latencyMs * format.framesPerSecond / 1000.0);
+        else
+            tick.fillMs = UnwrapInstant(when.instantMs, platform::MonotonicMs()) + latencyMs;
     }
 
     // The clock instant until which a STOP at `stopMs` keeps the output open: the end of the
@@ -146,8 +145,7 @@ struct TickPlayer::State {
             auto decoded = std::make_unique<Tick>();
             decoded->pcm = platform::DecodeForOutput(tick.path, format, kMaxTickMs);
             if (decoded->pcm.empty()) return;
-            // Before the count is a clock a tick plays at once.
-            decoded->startFrame = StartFrame(tick.when).value_or(0);
+            Place(tick.when, *decoded);
             mixer->Schedule(std::move(decoded));
         } catch (const std::bad_alloc&) {
             // A sound too big for the memory left is silence.
@@ -162,7 +160,8 @@ struct TickPlayer::State {
             if (cancel) {
                 cancel = false;
                 if (mixer) mixer->Cancel();
-            } else if (wanted && !isOpen && Steady::now() >= retryAt) {
+            } else if (wanted && !isOpen && (openNow || Steady::now() >= retryAt)) {
+                openNow = false;
                 held.unlock();
                 OpenOutput();
                 held.lock();
@@ -225,6 +224,7 @@ TickPlayer::~TickPlayer() {
 void TickPlayer::Start() {
     {
         std::lock_guard<std::mutex> held(state_->lock);
+        if (!state_->wanted) state_->openNow = true;
         state_->wanted = true;
     }
     state_->wake.notify_all();

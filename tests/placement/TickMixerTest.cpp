@@ -31,11 +31,13 @@ class FakeOutput {
     void RunThrough(std::int64_t frame) {
         while (static_cast<std::int64_t>(played.size()) <= frame) RunBuffers(1);
     }
-    void Schedule(const std::vector<std::int16_t>& samples, std::int64_t startFrame) {
+    void Schedule(const std::vector<std::int16_t>& samples, std::int64_t startFrame,
+                  double fillMs = std::nan("")) {
         auto tick = std::make_unique<sound::Tick>();
         tick->pcm.resize(samples.size() * 2);
         if (!samples.empty()) std::memcpy(tick->pcm.data(), samples.data(), tick->pcm.size());
         tick->startFrame = startFrame;
+        tick->fillMs = fillMs;
         mixer_.Schedule(std::move(tick));
     }
     void Cancel() { mixer_.Cancel(); }
@@ -147,6 +149,17 @@ TEST(TickMixerTest, ATickHandedOverBeforeTheLastOneStartedReplacesIt) {
     ASSERT_GE(start, 0);
     EXPECT_EQ(output.played[start], 900);
     EXPECT_EQ(FirstSound(output.played, start + 10), -1);
+}
+
+// A tick with only its instant, handed over before the stream's first buffer: it waits for the
+// map and starts at the frame filled at that instant.
+TEST(TickMixerTest, ATickAtAnInstantWaitsForTheMapAndGoesToItsFrame) {
+    const ScriptedOutput device;
+    FakeOutput output(device);
+    output.Schedule(Ramp(100), 0, device.startMs + 50);
+    output.RunBuffers(20);
+    EXPECT_EQ(FirstSound(output.played), 2400);
+    EXPECT_EQ(output.played[2400 + 99], 100);
 }
 
 TEST(TickMixerTest, FillsSilenceWithTheOutputsSilenceValue) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -154,6 +155,22 @@ TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
     const auto runs = Runs(Left());
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_NEAR(static_cast<double>(runs[1].start - runs[0].start), 87.5 * framesPerMs, 240);
+}
+
+// The first tick of a run goes over before the new stream's frames have a map: it waits for
+// the map and goes to the frame its instant maps to, rather than playing at once.
+TEST_F(DiskPlayerTest, ATickHandedOverBeforeTheMapWaitsForItsPlace) {
+    player.Stop();
+    ASSERT_TRUE(WaitFor([&] { return !player.IsOpen(); }));
+    const double start = Now();
+    player.Start();
+    player.Play(Sound("a.wav", 0.25, 480), At(start + 150));
+    PlayOn(48000 * 4 / 10);
+    const auto runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 1u);
+    // The disk driver runs slower than the clock, and its stream opened a little after START.
+    EXPECT_GT(runs[0].start, 48 * 100);
+    EXPECT_LT(runs[0].start, 48 * 170);
 }
 
 TEST_F(DiskPlayerTest, PlayBeforeStartIsSilence) {
@@ -462,6 +479,32 @@ TEST(TickPlayerRestart, AStartRightAfterAStopOpensAtOnce) {
     const double restarted = Now();
     player.Start();
     ASSERT_TRUE(opens(2));
+    EXPECT_LT(Now() - restarted, 500);
+}
+
+// A START while the player waits to retry an opening that failed tries again at once: the run's
+// first beats are not lost to the wait.
+TEST(TickPlayerRestart, AStartDuringTheRetryWaitOpensAtOnce) {
+    struct FailsFirst final : platform::AudioOutput {
+        std::atomic<int> opens{0};
+        std::optional<platform::AudioFormat> Open(Fill, void*) override {
+            if (opens.fetch_add(1) == 0) return std::nullopt;
+            return Expected();
+        }
+        void Resume() override {}
+        bool Lost() override { return false; }
+        void Close() override {}
+        platform::AudioFormat Expected() override { return {48000, 4, 2, {}, 0, 480, 0}; }
+    };
+    auto output = std::make_unique<FailsFirst>();
+    const FailsFirst& opened = *output;
+    sound::TickPlayer player(std::move(output));
+    player.Start();
+    ASSERT_TRUE(WaitFor([&] { return opened.opens.load() == 1; }));
+    player.Stop();
+    const double restarted = Now();
+    player.Start();
+    ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
     EXPECT_LT(Now() - restarted, 500);
 }
 
