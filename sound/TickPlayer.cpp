@@ -123,9 +123,9 @@ struct TickPlayer::State {
             tick.fillMs = UnwrapInstant(when.instantMs, platform::MonotonicMs()) + latencyMs;
     }
 
-    // The clock instant until which a STOP at `stopMs` keeps the output open: the end of the
-    // tick that had sounded by then; nothing when none had.
-    std::optional<double> PlayOutUntilMs(double stopMs) const {
+    // Under `lock`: the clock instant until which the last STOP keeps the output open, the end
+    // of the tick that had begun to sound by then; nothing when none had.
+    std::optional<double> PlayOutUntilMs() const {
         const double base = baseMs.load();
         if (!mixer || std::isnan(base)) return std::nullopt;
         const TickMixer::Frames tick = mixer->LastStarted();
@@ -167,7 +167,7 @@ struct TickPlayer::State {
                 held.lock();
             } else if (!wanted && isOpen) {
                 // A tick already sounding plays to its end; nothing after it starts.
-                if (const auto until = PlayOutUntilMs(stopMs)) {
+                if (const auto until = PlayOutUntilMs()) {
                     wake.wait_for(held, std::chrono::duration<double, std::milli>(
                                             *until - platform::MonotonicMs()));
                     continue;
