@@ -68,7 +68,8 @@ struct TickPlayer::State {
     std::atomic<std::uint64_t> stream{0};
     std::atomic<double> framesPerMs{0};
     std::atomic<double> baseMs{kNoMap};
-    std::atomic<bool> keepsPace{false};
+    // The count may lead the swing: its map is settled, and not found off the clock's pace.
+    std::atomic<bool> followable{false};
     std::uint64_t streamsOpened = 0;  // the player's thread only
     std::mutex doneLock;
     std::condition_variable doneWake;
@@ -84,7 +85,7 @@ struct TickPlayer::State {
         state->mixer->Render(out, frames, nowMs);
         const FrameMap& map = state->mixer->Map();
         state->baseMs.store(map.Settled() ? map.BaseMs() : kNoMap);
-        state->keepsPace.store(map.KeepsPace());
+        state->followable.store(map.Settled() && (map.KeepsPace() || !map.PaceKnown()));
     }
 
     void OpenOutput() {
@@ -100,7 +101,7 @@ struct TickPlayer::State {
             std::make_unique<TickMixer>(format.frameBytes, format.silence, format.framesPerSecond);
         playAheadMs.store(PlayAheadFor(format));
         baseMs.store(kNoMap);
-        keepsPace.store(false);
+        followable.store(false);
         framesPerMs.store(format.framesPerSecond / 1000.0);
         stream.store(++streamsOpened);
         output->Resume();
@@ -271,10 +272,14 @@ std::optional<platform::OutputFrame> TickPlayer::FrameNow() const {
     const std::uint64_t stream = state_->stream.load();
     const double perMs = state_->framesPerMs.load();
     const double base = state_->baseMs.load();
-    if (stream == 0 || !state_->keepsPace.load() || std::isnan(base) || perMs <= 0 ||
+    if (stream == 0 || !state_->followable.load() || std::isnan(base) || perMs <= 0 ||
         state_->stream.load() != stream)
         return std::nullopt;
-    return platform::OutputFrame{stream, (platform::MonotonicMs() - base) * perMs, perMs};
+    // The count as the millisecond clock last moved on, where the beat loop's readings of that
+    // clock stand: a swing that takes up the count there keeps the ticks it placed by their
+    // instants on the same frames.
+    return platform::OutputFrame{stream, (std::floor(platform::MonotonicMs()) - base) * perMs,
+                                 perMs};
 }
 
 double TickPlayer::PlayAheadMs() const { return state_->playAheadMs.load(); }

@@ -34,7 +34,8 @@ class TickPlayer {
     // is mixed here too, so the audio thread copies the one tick as ever.
     void Play(const std::string& path, const platform::TickTime& when,
               const platform::TickVoicing& voicing = {});
-    // Where the output's frame count stands now; nothing while no output plays. Any thread.
+    // Where the output's frame count stands now, as of the millisecond; nothing while no output
+    // plays, before its map is settled, or while it is found off the clock's pace. Any thread.
     std::optional<platform::OutputFrame> FrameNow() const;
     // How long before its instant a tick must be handed to Play to sound in its place.
     double PlayAheadMs() const;

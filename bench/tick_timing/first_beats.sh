@@ -58,10 +58,9 @@ import sys
 # Onsets on the clock; anything the recording holds from before START is not the program's.
 first_frame_ms, start_ms = float(sys.argv[3]), float(sys.argv[4])
 # The recording's first moments may hold a click of the recorder's own start.
-onsets = [first_frame_ms + float(line) for line in open(sys.argv[1]) if line.strip()]
-onsets = [t for t in onsets if t > start_ms]
-if onsets[0] - start_ms < 300:
-    sys.exit(f"run {sys.argv[2]}: a sound {onsets[0] - start_ms:.1f} ms after START's click")
+onsets = [first_frame_ms + float(line) for line in open(sys.argv[1]) if float(line) > 300]
+if onsets[0] < start_ms:
+    sys.exit(f"run {sys.argv[2]}: a sound {start_ms - onsets[0]:.1f} ms before START's click")
 def fit(points):
     n = len(points)
     xs = range(n)

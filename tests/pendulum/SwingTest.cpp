@@ -174,6 +174,26 @@ TEST(SwingTest, AfterTheServerHungItTakesUpTheCountWhereItStands) {
     EXPECT_GE(onNewCount, 18);
 }
 
+// The count is no clock for two seconds (a busy machine) and comes back on its old map: the
+// swing keeps its frames, and every tick on the count is on its crossing's frame.
+TEST(SwingTest, ACountThatComesBackOnItsMapKeepsTheTicksOnTheirFrames) {
+    const double beat = BeatMs(131);
+    const double goneAt = 1000 + 4.3 * beat, backAt = goneAt + 2000;
+    const auto count = Output(1, 1000, 0, kFramesPerMs);
+    const SwingRun run(131, 1000, backAt + 8 * beat, [&](double ms) {
+        if (ms >= goneAt && ms < backAt) return std::optional<pendulum::OutputFrame>{};
+        return count(ms);
+    });
+    int onCount = 0;
+    for (const Handed& tick : run.ticks) {
+        if (tick.place.stream == 0) continue;
+        ++onCount;
+        const double exact = (tick.place.instantMs - 1000) * kFramesPerMs;
+        EXPECT_LE(std::abs(static_cast<double>(tick.place.frame) - exact), 0.5);
+    }
+    EXPECT_GE(onCount, 10);
+}
+
 // A sound card whose clock runs 200 ppm fast: the swing keeps its pace, so over a minute the
 // picture's crossings stay with the ticks' frames, where on the system clock they would drift
 // apart by 12 ms.
