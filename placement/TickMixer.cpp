@@ -80,6 +80,12 @@ void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
         waiting_->startFrame = std::llround((waiting_->fillMs - map_.BaseMs()) / map_.MsPerFrame());
         waiting_->fillMs = std::numeric_limits<double>::quiet_NaN();
     }
+    // A tick handed over again for the beat already sounding, its first frame filled before
+    // the new one came, would start it twice: it is dropped.
+    if (waiting_ != nullptr && playing_ != nullptr && waiting_->beatMs == playing_->beatMs) {
+        Retire(waiting_);
+        waiting_ = nullptr;
+    }
     int done = 0;
     if (waiting_ != nullptr && std::isnan(waiting_->fillMs)) {
         const std::int64_t offset = waiting_->startFrame - map_.BufferStart();

@@ -22,6 +22,8 @@ struct Tick {
     std::vector<std::uint8_t> pcm;
     std::int64_t startFrame = 0;
     double fillMs = std::numeric_limits<double>::quiet_NaN();  // NaN: startFrame holds
+    // The instant of its beat, the same for every hand-over of one beat; NaN for none.
+    double beatMs = std::numeric_limits<double>::quiet_NaN();
     Tick* nextRetired = nullptr;  // the mixer's list of ticks the audio thread is done with
 };
 
@@ -37,7 +39,8 @@ class TickMixer {
     TickMixer& operator=(const TickMixer&) = delete;
 
     // Hands over the next tick. It replaces a tick handed over earlier that has not started
-    // yet, and cuts off the tick playing when its own first frame comes.
+    // yet, and cuts off the tick playing when its own first frame comes; one for the beat of the
+    // tick playing is handed over again too late, and is dropped.
     void Schedule(std::unique_ptr<Tick> tick);
     // Drops the tick handed over that has not started yet; the one playing plays on.
     void Cancel();

@@ -162,6 +162,7 @@ struct TickPlayer::State {
             decoded->pcm = Decode(tick);
             if (decoded->pcm.empty()) return;
             Place(tick.when, *decoded);
+            decoded->beatMs = tick.when.instantMs;
             mixer->Schedule(std::move(decoded));
         } catch (const std::bad_alloc&) {
             // A sound too big for the memory left is silence.

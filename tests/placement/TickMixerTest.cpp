@@ -32,12 +32,13 @@ class FakeOutput {
         while (static_cast<std::int64_t>(played.size()) <= frame) RunBuffers(1);
     }
     void Schedule(const std::vector<std::int16_t>& samples, std::int64_t startFrame,
-                  double fillMs = std::nan("")) {
+                  double fillMs = std::nan(""), double beatMs = std::nan("")) {
         auto tick = std::make_unique<sound::Tick>();
         tick->pcm.resize(samples.size() * 2);
         if (!samples.empty()) std::memcpy(tick->pcm.data(), samples.data(), tick->pcm.size());
         tick->startFrame = startFrame;
         tick->fillMs = fillMs;
+        tick->beatMs = beatMs;
         mixer_.Schedule(std::move(tick));
     }
     void Cancel() { mixer_.Cancel(); }
@@ -149,6 +150,20 @@ TEST(TickMixerTest, ATickHandedOverBeforeTheLastOneStartedReplacesIt) {
     ASSERT_GE(start, 0);
     EXPECT_EQ(output.played[start], 900);
     EXPECT_EQ(FirstSound(output.played, start + 10), -1);
+}
+
+// The tick handed over again for the beat already sounding (its sound changed after its first
+// frame was filled) comes too late: the one sounding plays on, and nothing starts twice.
+TEST(TickMixerTest, ATickForTheBeatAlreadySoundingIsDropped) {
+    FakeOutput output;
+    output.RunBuffers(2);
+    const std::int64_t first = output.NextBufferStart() + 100;
+    output.Schedule(Ramp(1000), first, std::nan(""), 1234.5);
+    output.RunThrough(first + 10);
+    output.Schedule(Ramp(1000, 5000), first, std::nan(""), 1234.5);
+    output.RunThrough(first + 2000);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(output.played[first + i], i + 1) << i;
+    EXPECT_EQ(FirstSound(output.played, first + 1000), -1);
 }
 
 // A tick with only its instant, handed over before the stream's first buffer: it waits for the
