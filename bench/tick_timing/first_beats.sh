@@ -14,6 +14,7 @@ seconds=${3:-6}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib/xsession.sh"
 source "$build/layout.sh"
+source "$here/weight.sh"
 work=$(mktemp -d /tmp/first-beats.XXXXXX)
 soundserver=$here/../../scripts/lib/soundserver.sh
 program=
@@ -33,15 +34,7 @@ SDL_AUDIODRIVER=pulseaudio "$build/ruravove" >"$work/program.log" 2>&1 &
 program=$!
 window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
 sleep 1
-if [[ -n ${TOP:-} ]]; then
-  x=$PicSlider_MIDDLE_X y=$((START_TOP + PicSlider_HEIGHT / 2)) to=$((y + TOP - START_TOP))
-  xdotool mousemove --window "$window" "$x" $y mousedown 1 sleep 0.3
-  while ((y != to)); do
-    ((y += to > y ? (to - y < 4 ? to - y : 4) : (y - to < 4 ? to - y : -4)))
-    xdotool mousemove --window "$window" "$x" $y
-  done
-  xdotool sleep 0.3 mouseup 1 sleep 0.3
-fi
+[[ -n ${TOP:-} ]] && drag_weight "$window" "$TOP"
 click() { xdotool mousemove --window "$window" "$Check1_MIDDLE_X" "$Check1_MIDDLE_Y" click 1; }
 for run in $(seq "$runs"); do
   python3 "$here/record_monitor.py" ticks.monitor "$((seconds + 2))" "$work/run.wav" >"$work/first_frame_ms" &
