@@ -34,7 +34,8 @@ struct TickTime {
 // swing's time is counted in the output's frames while an output plays, so each tick falls
 // on the frame of its crossing and the picture, drawn from the same count, keeps the sound's
 // time even when the sound card's clock runs fast or slow; without an output it runs on the
-// system clock, and it takes up an output's count, where it stands, when one comes.
+// system clock, and it takes up an output's count, where it stands, when one comes or comes
+// back.
 class Swing {
   public:
     // A run at the tempo and geometry of `state`, the phase from 0.

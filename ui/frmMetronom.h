@@ -103,8 +103,16 @@ class frmMetronom : public QWidget, protected WindowControls {
 
   private:
     void SwingLoop();
-    // The sound named in Combo1, for that beat, voiced as the beat says.
-    void PlayTick(const platform::TickTime& when, const practice::Beat& beat);
+    // A tick handed over, with the sound name it went with.
+    struct HandedTick {
+        platform::TickTime when;
+        practice::Beat beat;
+        std::string name;
+    };
+    // The sound named in Combo1, "Klack" when it is empty.
+    std::string TickName() const;
+    // The tick's sound, voiced as its beat says.
+    void PlayTick(const HandedTick& tick);
     // The practice's answer for a tick handed over: its voicing, and a trainer's new tempo.
     void TakeBeat(const practice::Beat& beat, double instantMs, pendulum::Swing& swing);
     // Swaps the lamps for the beat found at `nowMs`; both red on a bar's first beat.

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <array>
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "SwingLoopFixture.h"
@@ -79,6 +80,31 @@ TEST_P(SwingLoopPasses, LampsSwapAndTheReadoutChangesInThePassThatFindsTheBeat) 
     EXPECT_TRUE(zerosUntilFirstBeat);
     EXPECT_TRUE(showed120);
     EXPECT_FALSE(LeftLampRed());  // STOP puts blue back on the left
+}
+
+// The first interval runs from the second sign change, which comes in the first pass after the
+// clock has moved on from START's, not a refresh later: with passes at 60 Hz the first read-out
+// is the tempo less the millisecond or two before the phase first moved.
+TEST_F(SwingLoop, TheFirstReadoutIsMeasuredFromJustAfterStart) {
+    const struct {
+        double bpm;
+        int lowest, highest;
+    } rows[] = {{120, 120, 122}, {275, 275, 288}};
+    for (const auto& row : rows) {
+        window->GetSldrTop(row.bpm);
+        sys.refreshWait = [n = 0]() mutable { return (n++ % 3 == 2) ? 16u : 17u; };
+        std::optional<int> shown;
+        Run([&] {
+            if (shown || window->Pendulum.LampToggle == kFalse) return;
+            for (int value = 0; value < 1000 && !shown; ++value)
+                if (ReadoutShows(QString::number(value).rightJustified(3, '0'))) shown = value;
+            ASSERT_TRUE(shown);
+            Stop();
+        });
+        ASSERT_TRUE(shown) << row.bpm;
+        EXPECT_GE(*shown, row.lowest) << row.bpm;
+        EXPECT_LE(*shown, row.highest) << row.bpm;
+    }
 }
 
 TEST_P(SwingLoopPasses, NoTickIsHandedOverTwice) {
@@ -293,18 +319,35 @@ TEST_F(SwingLoop, AcrossTheClockWrapBeatsStayOneBeatApart) {
     EXPECT_TRUE(ReadoutShows("120"));
 }
 
-TEST_F(SwingLoop, TheSoundNameIsReadForEveryTick) {
+// The sound name is read at every pass until the crossing of the tick handed over: a name
+// changed after the hand-over sounds at that crossing (the tick goes over again, to the same
+// place), one changed after the crossing from the next beat on.
+TEST_F(SwingLoop, TheSoundNameIsReadUntilEachCrossing) {
     sys.leadMs = kLeadMs;
+    const auto at = [](double beats, double ms) { return std::floor(beats * kBeatMs + ms); };
     Run([&] {
-        if (sys.played.size() == 1) window->Combo1->setEditText("");
-        if (sys.played.size() == 2) window->Combo1->setEditText("Holz");
-        if (sys.played.size() == 3) window->Combo1->setEditText("Nichts");  // no such file
-        if (sys.now >= 3000) Stop();
+        const double now = sys.now;
+        if (now == at(1, -50)) window->Combo1->setEditText("Holz");
+        if (now == at(2, -30)) window->Combo1->setEditText("");  // Klack
+        if (now == at(3, 20)) window->Combo1->setEditText("Holz");
+        if (now == at(4, 20)) window->Combo1->setEditText("Nichts");  // no such file
+        if (now >= at(5.5, 0)) Stop();
     });
-    ASSERT_EQ(sys.played.size(), 3u);
-    EXPECT_EQ(sys.played[0].path, SoundPath("Klack"));
-    EXPECT_EQ(sys.played[1].path, SoundPath("Klack"));
-    EXPECT_EQ(sys.played[2].path, SoundPath("Holz"));
+    std::map<double, std::vector<FakeServices::Tick>> byCrossing;
+    for (const FakeServices::Tick& tick : sys.played) byCrossing[tick.instantMs].push_back(tick);
+    ASSERT_EQ(byCrossing.size(), 4u);  // the fifth beat's name has no file: silence
+    const char* heard[] = {"Holz", "Klack", "Klack", "Holz"};
+    int beat = 0;
+    for (const auto& [instant, handed] : byCrossing) {
+        EXPECT_NEAR(instant, (beat + 1) * kBeatMs, 1e-6);
+        EXPECT_EQ(handed.back().path, SoundPath(heard[beat])) << beat;
+        for (const FakeServices::Tick& tick : handed) {
+            EXPECT_EQ(tick.frame, handed.front().frame);
+            EXPECT_LT(tick.handedAt, instant);
+        }
+        ++beat;
+    }
+    EXPECT_EQ(byCrossing.begin()->second.size(), 2u);  // Klack, then Holz
     EXPECT_EQ(window->Combo1->currentText(), "Nichts");
 }
 
