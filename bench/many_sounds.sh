@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 count=${COUNT:-100000} runs=${RUNS:-3}
 data=$runtime/data
 mkdir -p "$data/ruravove"
-(cd "$data/ruravove" && seq -f "Klang %06g.wav" "$count" | xargs touch)
+(cd "$data/ruravove" && seq -f "Klang %06g.wav" "$count" | xargs -r touch)
 export XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy
 
 # The window's id once it is shown, in $id.
