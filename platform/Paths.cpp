@@ -86,22 +86,22 @@ std::vector<std::string> FolderFiles(const std::string& folder, const std::strin
 }
 
 // As the user's language orders words ("Ärger" beside "apfel" in German, after "Zed" in
-// Swedish); names that differ only in case keep one order by their bytes.
-// Each name's sort key is made once, so that a folder of many thousands sorts in a moment. Qt's
-// keys in the C locale are the plain text, which knows case: there the texts compare as
-// QCollator::compare does, without regard to case.
+// Swedish); names that differ only in case keep one order by their bytes. Each name's sort key is
+// made once, so that a folder of many thousands sorts in a moment; Qt's keys in the C locale are
+// the text itself, which knows case, so there the texts compare as QCollator::compare does.
 void SortNames(std::vector<std::string>& names) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const bool plain = collator.locale().language() == QLocale::C;
-    std::vector<QString> texts;
-    std::vector<QCollatorSortKey> keys;
-    texts.reserve(names.size());
+    std::vector<QString> texts;          // in the C locale
+    std::vector<QCollatorSortKey> keys;  // in any other
     for (const std::string& name : names) {
-        texts.push_back(QString::fromLocal8Bit(name.c_str()));
-        if (!plain) keys.push_back(collator.sortKey(texts.back()));
+        QString text = QString::fromLocal8Bit(name.c_str());
+        if (plain)
+            texts.push_back(std::move(text));
+        else
+            keys.push_back(collator.sortKey(text));
     }
-    if (!plain) texts.clear();
     std::vector<std::size_t> order(names.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
