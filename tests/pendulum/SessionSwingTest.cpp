@@ -37,7 +37,7 @@ struct Session {
 };
 
 struct Handed {
-    pendulum::TickPlace place;
+    pendulum::TickTime place;
     double atMs;
 };
 
@@ -170,7 +170,7 @@ TEST(SessionSwingTest, AStalledPassHandsItsTickOverLateOnItsOwnFrame) {
 TEST(SessionSwingTest, WithoutAnOutputATickGoesToItsInstant) {
     const Session session{100};
     pendulum::Swing swing(AtTop(131), kWeight, 4);
-    std::vector<pendulum::TickPlace> ticks;
+    std::vector<pendulum::TickTime> ticks;
     for (double ms = 1700; ms < 5000; ms += kPassMs) {
         const double at = ms + kClockFraction;
         const auto pass = swing.Next(
