@@ -178,12 +178,7 @@ Swing::Pass Swing::SessionNext(const PassReading& now, double leadMs) {
             sessionPerSwing_ = perSwing;
         }
         grid_ = now.session;
-    } else if (grid_) {
-        // No grid this pass: the last one goes on at its tempo on the loop's clock.
-        grid_->beat = BeatAt(*grid_, grid_->atMs + (now.systemMs - systemMs_));
-        grid_->atMs += now.systemMs - systemMs_;
     }
-    systemMs_ = now.systemMs;
     if (!started_) {
         started_ = true;
         beats_ = CrossingDetector(now.systemMs);

@@ -112,7 +112,7 @@ class Swing {
     double anchorSwing_ = 1;
     double sessionPerSwing_ = 1;
     double lastTickBeat_ = 0;  // swing beat of the last tick handed over, 0 before the first
-    std::optional<SessionGrid> grid_;  // the last grid read
+    std::optional<SessionGrid> grid_;  // the last grid read (every pass of a session run reads one)
 };
 
 }  // namespace pendulum
