@@ -74,7 +74,7 @@ void frmMetronom::SwingLoop() {
     Pendulum.IsStopped = kFalse;
     Pendulum.Phase = 0;
     pendulum::Swing swing(Pendulum, Weight());
-    practice_.emplace(choices_, SetBpm());
+    practice_.emplace(choices_, BpmSet());
     ahead_ = {};
     double MeasuredBpm = 0;
     DrawSwingStart();

@@ -139,7 +139,7 @@ class frmMetronom : public QWidget {
     // Swaps the lamps for the beat found at `nowMs`; both red on a bar's first beat.
     void SwapLamps(double nowMs);
     // The whole tempo the weight is set to, within the scale.
-    int SetBpm() const;
+    int BpmSet() const;
     // Writes the settings if they are remembered and have changed since last written.
     void KeepSettings();
     // Clears and prints the read-out without refreshing it. The only writer of the read-out,
