@@ -74,7 +74,7 @@ class frmMetronom : public QWidget {
 
     // Practising, beyond the plain metronome (Practice.cpp): takes `choices` as if chosen in the
     // read-out's menu, while the pendulum swings from the next bar line on. Choices the menu
-    // could not make (PracticeChoices' IsValid) change nothing and give false.
+    // could not make (practice::IsValid) change nothing and give false.
     bool ChoosePractice(const practice::Choices& choices);
     const practice::Choices& PracticeChoices() const { return choices_; }
     // The read-out's menu, opened at `globalPos` (PracticeMenu.cpp).

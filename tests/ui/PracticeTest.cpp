@@ -54,6 +54,13 @@ class Practising : public SwingLoop {
 
 // Four beats to the bar with the bell: the first tick and every fourth after it carry the bell
 // at full level; the others are the plain tick, handed over as ever.
+// With nothing chosen every tick goes the plain way, as without practising.
+TEST_F(Practising, WithNothingChosenEveryTickIsThePlainOne) {
+    RunBeats(9);
+    ASSERT_EQ(sys.Heard().size(), 9u);
+    for (const auto& tick : sys.Heard()) EXPECT_FALSE(tick.voiced);
+}
+
 TEST_F(Practising, TheBellRingsWithTheFirstTickOfEveryBar) {
     ASSERT_TRUE(window->ChoosePractice(Bars(4)));
     RunBeats(12);
