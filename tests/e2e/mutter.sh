@@ -4,7 +4,9 @@
 # mutter's own pointer and keyboard (its RemoteDesktop interface). Checked: centred at its size
 # under mutter's title bar with the title and a close button; no taskbar entry, no minimise;
 # above another window while the tick box is ticked and not once unticked; dragging the face
-# moves it; it swings and ticks; mutter's close button and Alt+F4 each end it with status 0.
+# moves it; it swings and ticks, and what XWayland hands mutter each pass (its damage, in
+# mutter's protocol log) is bands, not the window; mutter's close button and Alt+F4 each end it
+# with status 0.
 # KEEP_PICTURES=folder keeps the pictures taken.
 source "$(dirname "$0")/session.sh" "$@"
 source "$(dirname "$0")/../../scripts/lib/mutter.sh"
@@ -50,7 +52,7 @@ keep() { [ -z "${KEEP_PICTURES:-}" ] || cp "$@" "$KEEP_PICTURES/"; }
 # The title bar's height, from the window manager's frame extents: left, right, top, bottom.
 title_bar() { xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //' | tr -d ',' | cut -d' ' -f3; }
 
-mutter_start 1280x800@60
+MUTTER_ENV=WAYLAND_DEBUG=server mutter_start 1280x800@60
 start_program
 wait_for_window
 
@@ -131,8 +133,18 @@ pointer_away
 settled_picture "$work/rest.png"
 expect_eq "no sound before START" "$(sound_from 0)" 0
 click_on Check1  # START
-sleep 1.5
+sleep 0.5
+swing_from=$(wc -l <"$mutter_dir/mutter.log")
+sleep 1
 expect "ticks after START" test "$(sound_from 0)" -gt 0
+# Each commit's damage, added up, against the client area.
+damage=$(tail -n +"$swing_from" "$mutter_dir/mutter.log" | awk -v area=$((width * height)) '
+  /\] wl_surface@[0-9]+\.damage(_buffer)?\(/ {sub(/.*\(/, ""); gsub(/[,)]/, ""); d += $3 * $4}
+  /\] wl_surface@[0-9]+\.commit\(\)/ {commits++; if (d > most) most = d; d = 0}
+  END {printf "%d %d", commits, 100 * most / area}')
+read -r commits most <<<"$damage"
+expect "a picture a refresh while it swings (1 s: $commits)" test "$commits" -ge 50
+expect "no picture damages more than a fifth of the window ($most %)" test "$most" -le 20
 pointer_away
 import -window "$id" "$work/swinging.png"
 keep "$work/rest.png" "$work/swinging.png"
