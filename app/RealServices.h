@@ -17,7 +17,9 @@ class RealServices final : public platform::Services {
     void DoEvents() override;
     void StartTicks() override;
     void StopTicks() override;
-    void sndPlaySound(const std::string& path, const platform::TickTime& when) override;
+    void ScheduleTick(const std::string& path, const platform::TickTime& when) override;
+    void ScheduleVoicedTick(const std::string& path, const platform::TickTime& when,
+                            const platform::TickVoicing& voicing) override;
     std::optional<platform::OutputFrame> OutputFrameNow() override;
     double TickLeadMs() override;
     [[noreturn]] void EndProgram() override;

@@ -1,16 +1,27 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform {
+
+// How an output stores one sample.
+struct SampleFormat {
+    enum class Kind : std::uint8_t { kUnsigned, kSigned, kFloat };
+    Kind kind = Kind::kSigned;
+    int bits = 16;
+    bool bigEndian = std::endian::native == std::endian::big;
+    bool operator==(const SampleFormat&) const = default;
+};
 
 // What an open output plays: interleaved frames of `frameBytes` bytes.
 struct AudioFormat {
     int framesPerSecond = 0;
     int frameBytes = 0;
     int channels = 2;
-    std::uint16_t sampleFormat = 0;  // the output's own code for its sample type
+    SampleFormat sampleFormat;
     std::uint8_t silence = 0;
     int bufferFrames = 0;
     // From the moment a buffer is filled to the moment its first frame sounds, as far as the
@@ -34,6 +45,15 @@ struct TickTime {
     double instantMs = 0;
     std::uint64_t stream = 0;
     std::int64_t frame = 0;
+};
+
+// How a tick sounds: at `gain` of its file's own level, and with the WAV at `bellPath` (none
+// when empty) mixed in from its first frame at `bellGain`. The defaults play the file as it is.
+struct TickVoicing {
+    double gain = 1;
+    std::string bellPath;
+    double bellGain = 1;
+    bool Plain() const { return gain == 1 && bellPath.empty(); }
 };
 
 // One audio output stream, filled by a callback on its own thread. Open() and Close() may

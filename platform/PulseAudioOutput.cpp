@@ -2,20 +2,24 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <sched.h>
-
+#include <bit>
 #include <cstdlib>
 
 #include "platform/MonotonicClock.h"
+#include "platform/OutputFormat.h"
 #include "platform/ServerLatency.h"
+#include "platform/ThreadPriority.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kFramesPerSecond = 48000;
-constexpr int kFrameBytes = 4;
-constexpr std::uint16_t kS16 = 0x8010;  // SDL's code for signed 16-bit, native order
+constexpr int kFramesPerSecond = kAskedFormat.framesPerSecond;
+constexpr int kFrameBytes = kAskedFormat.frameBytes;
+// The server's name of the format asked for.
+constexpr pa_sample_format_t kSampleFormat = PA_SAMPLE_S16NE;
+static_assert(kAskedFormat.sampleFormat == SampleFormat{SampleFormat::Kind::kSigned, 16,
+                                                        std::endian::native == std::endian::big});
 
 int LatencyFrames() {
     return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
@@ -25,10 +29,7 @@ int LatencyFrames() {
 // request: a tick is in hand a block ahead. The frames reach the output one request before the
 // end of the queue they join (measured through a null sink and its recorded monitor).
 AudioFormat Planned(const StreamBuffers& buffers) {
-    AudioFormat format;
-    format.framesPerSecond = kFramesPerSecond;
-    format.frameBytes = kFrameBytes;
-    format.sampleFormat = kS16;
+    AudioFormat format = kAskedFormat;
     format.bufferFrames = buffers.blockFrames;
     format.soundDelayMs = 1000.0 * (buffers.queueFrames - buffers.requestFrames) / kFramesPerSecond;
     return format;
@@ -39,10 +40,23 @@ void Signal(Object*, void* loop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
 }
 
-// Realtime priority of the thread that fills the buffers: below the sound server's own.
-void RaiseToRealtime() {
-    const sched_param priority{.sched_priority = 3};
-    sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &priority);
+// The desktop's mixer shows the stream under the program's name and icon, and the server's
+// policies treat it as music, not as an event sound.
+constexpr char kProgramName[] = "Velkor's Ruravove";
+
+pa_proplist* ProgramProperties() {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kProgramName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, RURAVOVE_APP_ID);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, RURAVOVE_APP_ID);
+    return properties;
+}
+
+pa_proplist* StreamProperties() {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "ticks");
+    return properties;
 }
 
 bool Good(pa_context_state_t state) {
@@ -108,7 +122,10 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     loop_ = pa_threaded_mainloop_new();
     if (loop_ == nullptr) return std::nullopt;
     pa_threaded_mainloop_lock(loop_);
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velkor's Ruravove");
+    pa_proplist* program = ProgramProperties();
+    context_ =
+        pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), kProgramName, program);
+    pa_proplist_free(program);
     bool ok = context_ != nullptr;
     if (ok) {
         pa_context_set_state_callback(context_, &Signal<pa_context>, loop_);
@@ -128,8 +145,11 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     format_ = Planned(expected);
     requestFrames_ = expected.requestFrames;
     if (ok) {
-        const pa_sample_spec spec{PA_SAMPLE_S16NE, kFramesPerSecond, 2};
-        stream_ = pa_stream_new(context_, "ticks", &spec, nullptr);
+        const pa_sample_spec spec{kSampleFormat, kFramesPerSecond,
+                                  static_cast<std::uint8_t>(kAskedFormat.channels)};
+        pa_proplist* properties = StreamProperties();
+        stream_ = pa_stream_new_with_proplist(context_, "ticks", &spec, nullptr, properties);
+        pa_proplist_free(properties);
         ok = stream_ != nullptr;
     }
     if (ok) {

@@ -9,17 +9,18 @@
 #include <optional>
 #include <thread>
 
+#include "placement/MixVoices.h"
+#include "placement/TickMixer.h"
+#include "placement/UnwrapInstant.h"
 #include "platform/DecodeForOutput.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ThreadPriority.h"
-#include "sound/TickMixer.h"
-#include "sound/UnwrapInstant.h"
 
 namespace sound {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double kNoMap = std::numeric_limits<double>::quiet_NaN();
@@ -32,7 +33,7 @@ constexpr double kLoadMarginMs = 80.0;
 constexpr auto kRetryEvery = 1s;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
 
-double LeadFor(const platform::AudioFormat& format) {
+double PlayAheadFor(const platform::AudioFormat& format) {
     const double bufferMs =
         format.framesPerSecond > 0 ? 1000.0 * format.bufferFrames / format.framesPerSecond : 0;
     return format.soundDelayMs + bufferMs - TickPlayer::kSoundAfterInstantMs + kLoadMarginMs;
@@ -41,6 +42,7 @@ double LeadFor(const platform::AudioFormat& format) {
 struct Request {
     std::string path;
     platform::TickTime when;
+    platform::TickVoicing voicing;
 };
 
 }  // namespace
@@ -56,13 +58,13 @@ struct TickPlayer::State {
     bool cancel = false;
     std::optional<Request> request;
     // Published by the player's thread.
-    std::atomic<double> leadMs{0};
+    std::atomic<double> playAheadMs{0};
     std::atomic<bool> open{false};
     // The stream playing (0 for none) and its frame rate; the audio thread publishes its map.
     std::atomic<std::uint64_t> stream{0};
     std::atomic<double> framesPerMs{0};
     std::atomic<double> baseMs{kNoMap};
-    std::atomic<bool> isClock{false};
+    std::atomic<bool> keepsPace{false};
     std::uint64_t streamsOpened = 0;  // the player's thread only
     std::mutex doneLock;
     std::condition_variable doneWake;
@@ -70,15 +72,15 @@ struct TickPlayer::State {
     // The player's thread only.
     std::unique_ptr<TickMixer> mixer;
     platform::AudioFormat format;
-    Clock::time_point retryAt{};
+    Steady::time_point retryAt{};
 
     // The audio thread.
     static void Fill(void* self, std::uint8_t* out, int frames, double nowMs) noexcept {
         auto* state = static_cast<State*>(self);
         state->mixer->Render(out, frames, nowMs);
-        const FrameClock& clock = state->mixer->Clock();
-        state->baseMs.store(clock.Settled() ? clock.BaseMs() : kNoMap);
-        state->isClock.store(clock.IsClock());
+        const FrameMap& map = state->mixer->Map();
+        state->baseMs.store(map.Settled() ? map.BaseMs() : kNoMap);
+        state->keepsPace.store(map.KeepsPace());
     }
 
     void OpenOutput() {
@@ -86,15 +88,15 @@ struct TickPlayer::State {
         // Only a failed opening waits before the next: a START right after a STOP reopens at
         // once, so the new run's first tick is not lost.
         if (!got) {
-            retryAt = Clock::now() + kRetryEvery;
+            retryAt = Steady::now() + kRetryEvery;
             return;
         }
         format = *got;
         mixer =
             std::make_unique<TickMixer>(format.frameBytes, format.silence, format.framesPerSecond);
-        leadMs.store(LeadFor(format));
+        playAheadMs.store(PlayAheadFor(format));
         baseMs.store(kNoMap);
-        isClock.store(false);
+        keepsPace.store(false);
         framesPerMs.store(format.framesPerSecond / 1000.0);
         stream.store(++streamsOpened);
         output->Resume();
@@ -121,11 +123,24 @@ struct TickPlayer::State {
         return std::llround((instant + latencyMs - base) * perMs);
     }
 
+    // The tick's samples for the output: the file as it is, or voiced.
+    std::vector<std::uint8_t> Decode(const Request& tick) const {
+        if (tick.voicing.Plain()) return platform::DecodeForOutput(tick.path, format, kMaxTickMs);
+        std::vector<float> pcm = platform::DecodeForMixing(tick.path, format, kMaxTickMs);
+        if (pcm.empty()) return {};
+        const std::vector<float> bell =
+            tick.voicing.bellPath.empty()
+                ? std::vector<float>{}
+                : platform::DecodeForMixing(tick.voicing.bellPath, format, kMaxTickMs);
+        return platform::EncodeForOutput(
+            MixVoices(pcm, tick.voicing.gain, bell, tick.voicing.bellGain), format);
+    }
+
     void Load(const Request& tick) {
         if (!open.load()) return;
         try {
             auto decoded = std::make_unique<Tick>();
-            decoded->pcm = platform::DecodeForOutput(tick.path, format, kMaxTickMs);
+            decoded->pcm = Decode(tick);
             if (decoded->pcm.empty()) return;
             // Before the count is a clock a tick plays at once.
             decoded->startFrame = StartFrame(tick.when).value_or(0);
@@ -143,7 +158,7 @@ struct TickPlayer::State {
             if (cancel) {
                 cancel = false;
                 if (mixer) mixer->Cancel();
-            } else if (wanted && !isOpen && Clock::now() >= retryAt) {
+            } else if (wanted && !isOpen && Steady::now() >= retryAt) {
                 held.unlock();
                 OpenOutput();
                 held.lock();
@@ -160,7 +175,7 @@ struct TickPlayer::State {
             } else if (isOpen && output->Lost()) {
                 held.unlock();
                 CloseOutput();
-                retryAt = Clock::now();
+                retryAt = Steady::now();
                 held.lock();
             } else if (isOpen) {
                 mixer->FreeRetired();
@@ -182,7 +197,7 @@ struct TickPlayer::State {
 TickPlayer::TickPlayer(std::unique_ptr<platform::AudioOutput> output)
     : state_(std::make_shared<State>()) {
     state_->output = std::move(output);
-    state_->leadMs.store(LeadFor(state_->output->Expected()));
+    state_->playAheadMs.store(PlayAheadFor(state_->output->Expected()));
     std::thread([state = state_] { state->Run(); }).detach();
 }
 
@@ -215,10 +230,11 @@ void TickPlayer::Stop() {
     state_->wake.notify_all();
 }
 
-void TickPlayer::Play(const std::string& path, const platform::TickTime& when) {
+void TickPlayer::Play(const std::string& path, const platform::TickTime& when,
+                      const platform::TickVoicing& voicing) {
     {
         std::lock_guard<std::mutex> held(state_->lock);
-        state_->request = Request{path, when};
+        state_->request = Request{path, when, voicing};
     }
     state_->wake.notify_all();
 }
@@ -229,13 +245,13 @@ std::optional<platform::OutputFrame> TickPlayer::FrameNow() const {
     const std::uint64_t stream = state_->stream.load();
     const double perMs = state_->framesPerMs.load();
     const double base = state_->baseMs.load();
-    if (stream == 0 || !state_->isClock.load() || std::isnan(base) || perMs <= 0 ||
+    if (stream == 0 || !state_->keepsPace.load() || std::isnan(base) || perMs <= 0 ||
         state_->stream.load() != stream)
         return std::nullopt;
     return platform::OutputFrame{stream, (platform::MonotonicMs() - base) * perMs, perMs};
 }
 
-double TickPlayer::LeadMs() const { return state_->leadMs.load(); }
+double TickPlayer::PlayAheadMs() const { return state_->playAheadMs.load(); }
 
 bool TickPlayer::IsOpen() const { return state_->open.load(); }
 

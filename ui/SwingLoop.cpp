@@ -3,8 +3,8 @@
 #include <QScopedValueRollback>
 #include <optional>
 
-#include "pendulum/ClockUnwrap.h"
 #include "pendulum/Swing.h"
+#include "pendulum/UnwrappedClock.h"
 #include "sound/PlayWave.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
@@ -23,6 +23,7 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
     if (Check1->text() == QStringLiteral("START")) {
         SetStartStopLook(true);
         ResetTapSeries();
+        KeepSettings();
         sys_.StartTicks();
         // A START that the pump of a running loop delivers (after a STOP in the same pump)
         // opens no second loop, which a burst of clicks would nest until the stack overflows:
@@ -48,9 +49,12 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
     }
 }
 
-void frmMetronom::PlayTick(const platform::TickTime& when) {
+void frmMetronom::PlayTick(const platform::TickTime& when, const practice::Beat& beat) {
     const std::string name = SoundName(*Combo1);
-    sound::PlayWave(sys_, SoundFolders, name.empty() ? std::string("Klack") : name, when);
+    platform::TickVoicing voicing{beat.tickGain, {}, beat.bellGain};
+    if (beat.bellGain > 0) voicing.bellPath = sound::FindSound(BellFolders, "Glocke");
+    sound::PlayVoiced(sys_, SoundFolders, name.empty() ? std::string("Klack") : name, when,
+                      voicing);
 }
 
 // The pass order: sample and detect, tick, lamps, read-out, pose, draw, pump; then wait for the
@@ -58,34 +62,39 @@ void frmMetronom::PlayTick(const platform::TickTime& when) {
 // phase just brought up to date. The swing's arithmetic is the Swing's; the first pass samples
 // the phase 0 of the start.
 void frmMetronom::SwingLoop() {
-    pendulum::ClockUnwrap unwrap;
+    pendulum::UnwrappedClock unwrap;
     // Every call is one reading of the clock.
     const auto clock = [&] { return unwrap(sys_.timeGetTime()); };
     const auto reading = [&] {
-        pendulum::ClockReading now{clock(), std::nullopt};
+        pendulum::PassReading now{clock(), std::nullopt};
         if (const auto count = sys_.OutputFrameNow())
-            now.output = pendulum::OutputCount{count->stream, count->frame, count->framesPerMs};
+            now.output = pendulum::OutputFrame{count->stream, count->frame, count->framesPerMs};
         return now;
     };
     Pendulum.IsStopped = kFalse;
     Pendulum.Phase = 0;
     pendulum::Swing swing(Pendulum, Weight());
+    practice_.emplace(choices_, SetBpm());
+    ahead_ = {};
     double MeasuredBpm = 0;
     DrawSwingStart();
     PicMet->SetDrawnPerPass(true);
 
     while (true) {
         ToggleRod();
-        const pendulum::Swing::Pass pass = swing.Next(reading(), sys_.TickLeadMs());
-        Pendulum.Phase = pass.Phase;
-        if (pass.tick) PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame});
-        if (pass.BeatInterval) {
-            const bool leftRed = !Pendulum.LampToggle;
-            Image1->setPixmap(leftRed ? PicRed->pixmap() : PicBlue->pixmap());
-            Image2->setPixmap(leftRed ? PicBlue->pixmap() : PicRed->pixmap());
-            Pendulum.LampToggle = leftRed ? kTrue : kFalse;
+        const pendulum::PassReading now = reading();
+        const pendulum::Swing::Pass pass = swing.Next(now, sys_.TickLeadMs());
+        Pendulum.Phase = pass.phase;
+        if (pass.tick) {
+            const practice::Beat beat = practice_->Next();
+            TakeBeat(beat, pass.tick->instantMs, swing);
+            if (beat.sounds)
+                PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame}, beat);
+        }
+        if (pass.beatInterval) {
+            SwapLamps(now.systemMs);
             // A zero interval would divide by zero: the last tempo stays.
-            if (*pass.BeatInterval != 0) MeasuredBpm = 60000 / *pass.BeatInterval;
+            if (*pass.beatInterval != 0) MeasuredBpm = 60000 / *pass.beatInterval;
             PrintBpm(MeasuredBpm);
         } else if (!pass.crossing) {
             PrintBpm(MeasuredBpm);
@@ -113,4 +122,5 @@ void frmMetronom::SwingLoop() {
         }
     }
     PicMet->SetDrawnPerPass(false);
+    practice_.reset();
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "placement/UnwrapInstant.h"
 #include "platform/Services.h"
-#include "sound/UnwrapInstant.h"
 
 // Scripted time for tests: the clock moves only when the code waits for the next refresh, or
 // when a test moves it. The pump runs the test's script instead of real window events.
@@ -20,6 +20,7 @@ class FakeServices : public platform::Services {
         std::int64_t frame;      // that frame
         std::uint32_t handedAt;  // the clock when the tick was handed over
         bool cancelled = false;  // dropped by StopTicks before its instant
+        platform::TickVoicing voicing{};
     };
     std::uint32_t now = 0;    // the millisecond clock
     std::uint32_t ticks = 0;  // the tap tick counter
@@ -51,8 +52,12 @@ class FakeServices : public platform::Services {
         for (Tick& tick : played)
             if (!Come(tick)) tick.cancelled = true;
     }
-    void sndPlaySound(const std::string& path, const platform::TickTime& when) override {
+    void ScheduleTick(const std::string& path, const platform::TickTime& when) override {
         played.push_back({path, when.instantMs, when.stream, when.frame, now});
+    }
+    void ScheduleVoicedTick(const std::string& path, const platform::TickTime& when,
+                            const platform::TickVoicing& voicing) override {
+        played.push_back({path, when.instantMs, when.stream, when.frame, now, false, voicing});
     }
     std::optional<platform::OutputFrame> OutputFrameNow() override {
         return outputFrame ? outputFrame() : std::nullopt;
