@@ -22,7 +22,8 @@ ticks=$work/ticks.raw log=$work/protocol.log
 start_program() {
   : >"$log"
   env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DEBUG=client HOME="$work/home" \
-    XDG_DATA_HOME="$work/home/.local/share" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config" \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" \
     "$program" 2>"$log" >>"$work/program.log" &
   program_pid=$!
   pids+=("$program_pid")
