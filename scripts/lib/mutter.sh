@@ -21,7 +21,7 @@ mutter_start() {
   mkdir -m 700 "$mutter_dir/runtime" "$mutter_dir/home"
   export XDG_RUNTIME_DIR=$mutter_dir/runtime WAYLAND_DISPLAY=ruravove-mutter XDG_SESSION_TYPE=wayland
   local bus
-  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  bus=$(HOME=$mutter_dir/home dbus-daemon --session --fork --print-address=1 --print-pid=1)
   export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
   mutter_pids+=("${bus##*$'\n'}")
   # The command mutter starts gets XWayland's display and authority: it writes them down. The

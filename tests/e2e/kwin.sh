@@ -6,12 +6,13 @@
 # KEEP_PICTURES=folder keeps the picture of the screen.
 source "$(dirname "$0")/session.sh" "$@"
 start_session
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+# KWin, and the shortcut service the bus starts for it, keep their settings in a home of the test.
+mkdir -m 700 "$work/kwin"
+kde_home=(HOME="$work/kwin" XDG_RUNTIME_DIR="$work/kwin" XDG_CONFIG_HOME="$work/kwin/.config")
+bus=$(env "${kde_home[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
 pids+=("${bus##*$'\n'}")
-mkdir -m 700 "$work/kwin"
-HOME=$work/kwin XDG_RUNTIME_DIR=$work/kwin XDG_CONFIG_HOME=$work/kwin/.config \
-  kwin_x11 --replace >"$work/kwin.log" 2>&1 &
+env "${kde_home[@]}" kwin_x11 --replace >"$work/kwin.log" 2>&1 &
 pids+=($!)
 kwin_manages() {
   local check
@@ -19,10 +20,14 @@ kwin_manages() {
   [ -n "$check" ] && grep -q '"KWin"' <<<"$(xprop -id "$check" _NET_WM_NAME 2>/dev/null || true)"
 }
 wait_for kwin_manages
-# KWin names itself before it manages new windows; its shortcuts come once the bus has them.
+# KWin names itself before it manages new windows, and hands its shortcuts to the shortcut
+# service later still.
 wait_for xsession_decorates_a_window
-wait_for dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel \
-  org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+closes_on_a_key() {
+  dbus-send --session --print-reply --dest=org.kde.kglobalaccel /component/kwin \
+    org.kde.kglobalaccel.Component.shortcutNames 2>/dev/null | grep -q '"Window Close"'
+}
+wait_for closes_on_a_key
 
 start_program
 wait_for_window
