@@ -28,6 +28,10 @@ closes_on_a_key() {
     org.kde.kglobalaccel.Component.shortcutNames 2>/dev/null | grep -q '"Window Close"'
 }
 wait_for closes_on_a_key
+# The bus started the service; it outlives the bus.
+pids+=("$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+  org.freedesktop.DBus.GetConnectionUnixProcessID string:org.kde.kglobalaccel |
+  awk '/uint32/ {print $2}')")
 
 start_program
 wait_for_window
@@ -63,9 +67,14 @@ expect_eq "KWin's close button ends the program within 2 seconds, status" "$ende
 start_program
 wait_for_window
 expect "the new window is the active one" wait_for is_active
-xdotool key alt+F4
-end_of "$program_pid" 2
-expect_eq "Alt+F4 ends the program within 2 seconds, status" "$ended" 0
+# On a loaded machine KWin may get its shortcuts' keys a moment after their names: a key that
+# came too early is pressed again.
+for _ in 1 2 3 4 5; do
+  xdotool key alt+F4
+  ! ended_within "$program_pid" 1 || break
+done
+end_of "$program_pid" 1
+expect_eq "Alt+F4 ends the program within 5 seconds, status" "$ended" 0
 if [ "$failures" -gt 0 ]; then
   cat "$work/program.log"
   tail -n 20 "$work/kwin.log"
