@@ -71,8 +71,9 @@ bus_up() { [ -S "$dir/state/bus" ]; }
 start_pipewire() {
   local state=$dir/state
   mkdir -p -m 700 "$state/runtime"
-  # No device of the machine is opened: WirePlumber 0.4 reads Lua after the system's
-  # 50-*-config.lua, 0.5 fragments of its SPA-JSON configuration.
+  # No device of the machine is opened: WirePlumber 0.4 reads this Lua after the system's
+  # 50-*-config.lua, 0.5 this fragment of its SPA-JSON configuration after the system's (0.5
+  # notes the Lua files in its log as old, and reads none of them).
   local config=$state/config/wireplumber
   mkdir -p "$config/main.lua.d" "$config/bluetooth.lua.d" "$config/wireplumber.conf.d"
   cat >"$config/main.lua.d/60-private-server.lua" <<LUA
