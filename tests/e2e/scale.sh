@@ -23,6 +23,11 @@ differing_in() {
 # window pixel next to it (never a blend).
 differing_nearby() {
   convert "$3" -crop "$1" +repage "$work/c.png"
+  # An area beyond the picture would compare nothing.
+  [ "$(identify -format '%wx%h' "$work/c.png")" = "${1%%+*}" ] || {
+    echo "area $1 not inside $3"
+    return
+  }
   local masks=() dx dy
   for dy in -1 0 1; do
     for dx in -1 0 1; do
@@ -100,7 +105,8 @@ while read -r dpi scale; do
   convert "$work/moved-sampled.png" -crop "$weight+$((PicSlider_Y - 40))" +repage \
     "$work/moved-weight.png"
   expect_eq "Xft.dpi $dpi: the weight is where the pointer took it" \
-    "$(differing_nearby "$weight+0+0" "$work/weight.png" "$work/moved-weight.png")" 0
+    "$(differing_nearby "${PicSlider_WIDTH}x$PicSlider_HEIGHT+0+0" "$work/weight.png" \
+      "$work/moved-weight.png")" 0
 
   # The face, dragged by an odd number of device pixels, moves the window with the pointer to
   # within one window pixel: the toolkit places windows in whole window pixels.
