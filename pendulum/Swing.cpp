@@ -10,11 +10,35 @@
 namespace pendulum {
 
 Swing::Swing(const PendulumState& state, WeightSize weight)
-    : state_(state),
-      weight_(weight),
-      anglePerMs_(state.PhaseFactor * state.PhaseRate),
-      halfBeatMs_(anglePerMs_ > 0 ? common::Pi / 2 / anglePerMs_ : 0),
-      tickMs_(-std::numeric_limits<double>::infinity()) {}
+    : weight_(weight), tickMs_(-std::numeric_limits<double>::infinity()) {
+    TakeTempo(state);
+}
+
+void Swing::TakeTempo(const PendulumState& state) {
+    state_ = state;
+    anglePerMs_ = state.PhaseFactor * state.PhaseRate;
+    halfBeatMs_ = anglePerMs_ > 0 ? common::Pi / 2 / anglePerMs_ : 0;
+}
+
+void Swing::ChangeTempoAtLastTick(const PendulumState& state) {
+    nextTempo_ = state;
+    tempoMs_ = tickMs_;
+}
+
+void Swing::Advance(double ms) {
+    if (nextTempo_ && tempoMs_ <= ms) {
+        // A tick handed over late may lie behind the phase already: the new tempo then starts
+        // where the phase is.
+        const double at = std::max(tempoMs_, phaseMs_);
+        Phase_ += state_.PhaseRate * (at - phaseMs_);
+        TakeTempo(*nextTempo_);
+        nextTempo_.reset();
+        Phase_ += state_.PhaseRate * (ms - at);
+    } else {
+        Phase_ += state_.PhaseRate * (ms - phaseMs_);
+    }
+    if (Phase_ > common::TwoPi) Phase_ -= common::TwoPi;
+}
 
 double Swing::SwingMs(const PassReading& now) {
     if (!started_) {
@@ -60,8 +84,7 @@ Swing::Pass Swing::Next(const PassReading& now, double leadMs) {
         started_ = true;
         beats_ = CrossingDetector(now.systemMs);
     } else {
-        Phase_ += state_.PhaseRate * (ms - phaseMs_);
-        if (Phase_ > common::TwoPi) Phase_ -= common::TwoPi;
+        Advance(ms);
     }
     phaseMs_ = ms;
 

@@ -54,17 +54,27 @@ class Swing {
     // beat's own when the pass that finds it comes later (after a stalled pass).
     Pass Next(const PassReading& now, double leadMs);
 
+    // From the crossing of the tick handed over last on, the swing goes at the tempo of
+    // `state` (its phase rate, and the weight at its radius): the trainer's step at a bar line.
+    // The crossing keeps its instant, so every tick stays on the frame of its own crossing.
+    void ChangeTempoAtLastTick(const PendulumState& state);
+
     int CrossCount() const { return beats_.CrossCount(); }
 
   private:
     // The swing's time at `now`, in ms, taking up a new output's count where it stands.
     double SwingMs(const PassReading& now);
     TickPlace Place(double swingMs) const;
+    // Advances the phase from FrameTime_ to swing ms `ms`, taking up a new tempo on the way.
+    void Advance(double ms);
+    void TakeTempo(const PendulumState& state);
 
-    const PendulumState state_;
+    PendulumState state_;
     const WeightSize weight_;
-    const double anglePerMs_;
-    const double halfBeatMs_;
+    double anglePerMs_ = 0;
+    double halfBeatMs_ = 0;
+    std::optional<PendulumState> nextTempo_;  // taken up at swing ms tempoMs_
+    double tempoMs_ = 0;
     bool started_ = false;
     CrossingDetector beats_{0};
     double Phase_ = 0;

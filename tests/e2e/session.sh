@@ -56,7 +56,7 @@ start_session() {
 # id in $program_pid.
 start_program() {
   QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=${audio_driver:-dummy} XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
-    XDG_DATA_HOME=$work/home/.local/share "$program" >>"$work/program.log" 2>&1 &
+    XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config "$program" >>"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
 }

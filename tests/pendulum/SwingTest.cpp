@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -172,6 +173,53 @@ TEST(SwingTest, WithoutAnOutputTicksComeOnTheSystemClock) {
         EXPECT_EQ(run.ticks[k].place.stream, 0u);
         EXPECT_NEAR(run.ticks[k].place.instantMs, 5000 + static_cast<double>(k + 1) * beat, 1e-6);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The trainer's step: after the fourth tick the swing takes a faster tempo from that tick's
+// crossing on. Ticks before it are a beat of the old tempo apart, ticks after a beat of the new,
+// all on the frames of their crossings, and the picture crosses with them.
+TEST(SwingTest, ANewTempoFromTheLastTickKeepsEveryTickOnItsCrossing) {
+    const double slow = BeatMs(110), fast = BeatMs(115);
+    const double startMs = 1000;
+    const auto output = Output(1, startMs, 0, kFramesPerMs);
+    pendulum::Swing swing(AtTop(110), kWeight);
+    std::vector<Handed> ticks;
+    std::vector<double> tops;
+    std::vector<std::pair<double, double>> samples;
+    for (double ms = startMs; ms < startMs + 4 * slow + 6 * fast; ms += kPassMs) {
+        const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
+        samples.emplace_back(ms, pass.sample);
+        tops.push_back(pass.pose.SliderTop);
+        if (!pass.tick) continue;
+        ticks.push_back({*pass.tick, ms});
+        if (ticks.size() == 4) swing.ChangeTempoAtLastTick(AtTop(115));
+    }
+    ASSERT_GE(ticks.size(), 10u);
+    for (std::size_t k = 0; k < 10; ++k) {
+        const double beats = k < 4 ? static_cast<double>(k + 1) * slow
+                                   : 4 * slow + static_cast<double>(k - 3) * fast;
+        EXPECT_NEAR(ticks[k].place.instantMs, startMs + beats, 1e-6) << k;
+        EXPECT_LE(std::abs(static_cast<double>(ticks[k].place.frame) - beats * kFramesPerMs), 0.5)
+            << k;
+    }
+    // The picture's crossings lie on the ticks' instants, within a pass's interpolation.
+    std::vector<double> crossings;
+    for (std::size_t i = 2; i < samples.size(); ++i) {
+        const auto [t0, s0] = samples[i - 1];
+        const auto [t1, s1] = samples[i];
+        if ((s0 > 0) != (s1 > 0) && s0 != 0) crossings.push_back(t0 + (t1 - t0) * s0 / (s0 - s1));
+    }
+    ASSERT_GE(crossings.size(), 9u);
+    for (std::size_t k = 0; k < 9; ++k)
+        EXPECT_NEAR(crossings[k], ticks[k].place.instantMs, 1.5) << k;
+    // The weight goes lower on the rod for the faster tempo: through the vertical its top is the
+    // slider top of each tempo.
+    EXPECT_NEAR(*std::min_element(tops.begin(), tops.begin() + 30), 110, 0.1);
+    EXPECT_NEAR(*std::min_element(tops.end() - 30, tops.end()), 115, 0.1);
 }
 
 }  // namespace
