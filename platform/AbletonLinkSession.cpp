@@ -3,14 +3,20 @@
 #include <cmath>
 
 #include "platform/LinkSession.h"
+#include "platform/MonotonicClock.h"
 
 namespace platform {
 
 namespace {
 
-// Link's clock is the monotonic clock, the one the program maps to the output's frames, rather
+// Link's clock is the program's monotonic clock, the one it maps to the output's frames, rather
 // than Link's default of the raw one: no second clock to map.
-using MonotonicLink = ableton::BasicLink<ableton::platforms::linux::ClockMonotonic>;
+struct LinkClock {
+    std::chrono::microseconds micros() const {
+        return std::chrono::microseconds(MonotonicNs() / 1000);
+    }
+};
+using MonotonicLink = ableton::BasicLink<LinkClock>;
 
 std::chrono::microseconds Micros(double ms) {
     return std::chrono::microseconds(std::llround(ms * 1000));

@@ -13,7 +13,9 @@
 #include <ableton/Link.hpp>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -22,7 +24,15 @@
 
 namespace {
 
-using MonotonicLink = ableton::BasicLink<ableton::platforms::linux::ClockMonotonic>;
+// CLOCK_MONOTONIC, as the program's.
+struct MonotonicClock {
+    std::chrono::microseconds micros() const {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return std::chrono::microseconds(std::int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000);
+    }
+};
+using MonotonicLink = ableton::BasicLink<MonotonicClock>;
 
 double Ms(std::chrono::microseconds at) { return static_cast<double>(at.count()) / 1000; }
 
