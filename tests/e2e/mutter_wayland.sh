@@ -86,7 +86,14 @@ read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface@[0-9]*\.set_window_geomet
 border=$(((width - CLIENT_WIDTH) / 2))
 bar=$((height - CLIENT_HEIGHT - border))
 expect "a border and a title bar around the client area" test "$border" -ge 0 -a "$bar" -gt "$border"
-expect "the pointer finds the window" wait_for find_window
+# mutter may place the window anew as it first shows: it is where the pointer finds it twice.
+found_twice() {
+  find_window || return 1
+  local first="$left $top"
+  sleep 0.3
+  find_window && [ "$left $top" = "$first" ]
+}
+expect "the pointer finds the window" wait_for found_twice
 echo "mutter placed the window at $left $top"
 
 # START: ticks, and once the window has shown STOP each commit damages bands, not the window.
