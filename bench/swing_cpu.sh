@@ -64,9 +64,19 @@ if [[ -n ${SETTINGS:-} ]]; then
 fi
 export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/sound/native
 "$soundserver" start "$work/sound"
-sound_server=$(cat "$work/sound/server.pid")
+# PulseAudio alone, or PipeWire's three: the protocol server, PipeWire itself (which runs the
+# null sink's graph) and WirePlumber.
+sound_servers=()
+for name in server pipewire wireplumber; do
+    [[ -f $work/sound/$name.pid ]] && sound_servers+=("$(cat "$work/sound/$name.pid")")
+done
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+sound_ticks() {
+    local pid sum=0
+    for pid in "${sound_servers[@]}"; do sum=$((sum + $(ticks "$pid"))); done
+    echo "$sum"
+}
 hz=$(getconf CLK_TCK)
 percent() { awk -v t="$(($2 - $1))" -v hz="$hz" -v d="$3" 'BEGIN {printf "%.2f", 100 * t / hz / d}'; }
 
@@ -176,9 +186,9 @@ else
 fi
 
 # Standing, then swinging.
-c0=$(ticks "$client") d0=$(ticks "$display_server") s0=$(ticks "$sound_server")
+c0=$(ticks "$client") d0=$(ticks "$display_server") s0=$(sound_ticks)
 sleep "$stand"
-c1=$(ticks "$client") d1=$(ticks "$display_server") s1=$(ticks "$sound_server")
+c1=$(ticks "$client") d1=$(ticks "$display_server") s1=$(sound_ticks)
 start
 streaming() { [[ -n $(pactl list short sink-inputs) ]]; }
 wait_for streaming
@@ -204,10 +214,10 @@ threads() {
     done
 }
 [[ ${THREADS:-0} == 1 ]] && threads >"$work/threads0"
-c2=$(ticks "$client") d2=$(ticks "$display_server") s2=$(ticks "$sound_server")
+c2=$(ticks "$client") d2=$(ticks "$display_server") s2=$(sound_ticks)
 [[ -n ${xwayland:-} ]] && x2=$(ticks "$xwayland")
 sleep "$seconds"
-c3=$(ticks "$client") d3=$(ticks "$display_server") s3=$(ticks "$sound_server")
+c3=$(ticks "$client") d3=$(ticks "$display_server") s3=$(sound_ticks)
 [[ -n ${xwayland:-} ]] && x3=$(ticks "$xwayland")
 [[ ${THREADS:-0} == 1 ]] && threads >"$work/threads1"
 if [[ -n ${PERF:-} ]]; then wait "$perf_pid"; fi
