@@ -6,6 +6,8 @@
 #
 #   bench/tick_timing/stop.sh BUILD_DIR [MS_BEFORE...]     (default -40 5 10 20 30 45 60 100)
 #   WAV=long.wav bench/tick_timing/stop.sh BUILD_DIR -300 5   (another tick than Klack.wav)
+#   REPLACE=long.wav bench/tick_timing/stop.sh BUILD_DIR 50 ...  (that tick handed over for the
+#                                 same instant so long before it, instead of the STOP)
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 shift
