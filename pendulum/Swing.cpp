@@ -81,8 +81,8 @@ double Swing::SwingMs(const PassReading& now) {
     return std::max(ms, phaseMs_);
 }
 
-TickPlace Swing::Place(double swingMs) const {
-    TickPlace place{systemMs_ + (swingMs - phaseMs_)};
+TickTime Swing::Place(double swingMs) const {
+    TickTime place{systemMs_ + (swingMs - phaseMs_)};
     if (counting_) {
         place.stream = stream_;
         place.frame = std::llround(joinFrame_ + (swingMs - joinMs_) * framesPerMs_);

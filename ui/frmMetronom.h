@@ -13,24 +13,17 @@
 #include "practice/Choices.h"
 #include "practice/Practice.h"
 #include "practice/Settings.h"
+#include "ui/WindowControls.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class FileListBox;
-class PictureBox;
-class PushCheck;
 namespace pendulum {
 class Swing;
 }
 
 // The metronome's only window. It owns the pendulum state and every control, and wires their
 // events to the arithmetic of pendulum/ and tap/, which takes the state; its handlers are in
-// one file per subsystem.
-class frmMetronom : public QWidget {
+// one file per subsystem. Its controls are its own: of its callers only start-up, which fills
+// the sound list and places the first focus, reaches them.
+class frmMetronom : public QWidget, protected WindowControls {
     Q_OBJECT
 
   public:
@@ -93,31 +86,6 @@ class frmMetronom : public QWidget {
     // The rod, the weight, the tempo and the tap series.
     pendulum::PendulumState Pendulum;
 
-    // Controls, by their names. Working controls lie right of the client area, never seen.
-    PictureBox* PicMet;
-    QComboBox* Combo1;
-    QCheckBox* Check2;
-    PictureBox* PicSlider;
-    PictureBox* Picture5;
-    PictureBox* picBPM;
-    QLabel* Image1;
-    QLabel* Image2;
-    QLabel* Label2;
-    QLabel* Label1;
-    QLabel* Label3;
-    PushCheck* Check1;
-    PushCheck* Tap;
-    PictureBox* Picture3;
-    PictureBox* PicSwingSlider;
-    PictureBox* PicSwingMask;
-    PictureBox* PicSwingBack;
-    QPushButton* dummy;
-    FileListBox* File1;
-    QLineEdit* Text2;
-    QListWidget* List1;
-    QLabel* PicBlue;
-    QLabel* PicRed;
-
     // The folders of the tick sounds, searched in this order: set by start-up.
     std::vector<std::string> SoundFolders;
     // The folders of the bar's bell, Glocke.wav, searched in the same way: set by start-up.
@@ -125,6 +93,9 @@ class frmMetronom : public QWidget {
     // The file that keeps the settings while "Einstellungen merken" is ticked: set by start-up;
     // empty, nothing is kept.
     std::string SettingsPath;
+
+    friend int Main(int argc, char** argv);
+    friend void FillSoundList(frmMetronom& window);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

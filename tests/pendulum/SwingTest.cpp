@@ -26,7 +26,7 @@ pendulum::PendulumState AtTop(double top) {
 double BeatMs(double top) { return M_PI * 750000 / (36 * top); }
 
 struct Handed {
-    pendulum::TickPlace place;
+    pendulum::TickTime place;
     double atMs;  // the system clock when it was handed over
 };
 

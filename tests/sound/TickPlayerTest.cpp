@@ -145,7 +145,7 @@ TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
     // clock, and unevenly on a busy machine; the player follows that, and so does this test.
     const double rateFrom = Now();
     const std::int64_t framesFrom = FramesOut();
-    std::this_thread::sleep_for(1s);  // the frame clock locks on, as before a first START
+    std::this_thread::sleep_for(1s);  // the frame map settles, as before a first START
     const double first = Now();
     player.Play(Sound("a.wav", 0.25, 100), At(first));
     std::this_thread::sleep_until(std::chrono::steady_clock::now() + 20ms);

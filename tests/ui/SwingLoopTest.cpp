@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 #include <array>
 #include <cmath>
 #include <map>
@@ -434,6 +435,65 @@ TEST_F(SwingLoop, ABurstOfPressesKeepsOneLoopAndTheLastPressDecides) {
     EXPECT_NEAR(sys.Heard()[2].instantMs - sys.Heard()[1].instantMs, kBeatMs, 1e-6);
     EXPECT_EQ(deepestPump, 1);
 }
+
+// Clicks as the window system hands them over, 2 ms apart, so that Qt makes every second
+// press a double click: bursts of 50, their presses and releases a few at a time in the loop's
+// pumps, and the rest at rest. Every release runs START/STOP once, with any button, so each
+// burst ends where it began.
+class SwingLoopClicks : public SwingLoop, public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(SwingLoopClicks, EveryReleaseOfAFastBurstRunsStartStopOnce) {
+    window->show();
+    QWindow* const handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QPointF at = window->Check1->mapTo(window.get(), window->Check1->rect().center());
+    const Qt::MouseButton button = GetParam();
+    int releases = 0;
+    const mouse::Handler handler = window->Check1->MouseUp;
+    window->Check1->MouseUp = [&](int b, int shift, int x, int y) {
+        ++releases;
+        handler(b, shift, x, y);
+    };
+    struct Event {
+        QEvent::Type type;
+        int timestamp;
+    };
+    std::vector<Event> queued;
+    const auto deliver = [&] {
+        const Event event = queued.front();
+        queued.erase(queued.begin());
+        const bool press = event.type == QEvent::MouseButtonPress;
+        qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), press ? button : Qt::NoButton,
+                            button, event.type, {}, event.timestamp);
+    };
+    std::mt19937 random(7);
+    sys.onPump = [&] {
+        ++pumpDepth;
+        deepestPump = std::max(deepestPump, pumpDepth);
+        for (int n = std::uniform_int_distribution<int>(0, 6)(random); n > 0 && !queued.empty();
+             --n)
+            deliver();
+        --pumpDepth;
+    };
+    constexpr int kBursts = 8, kClicks = 50;
+    int timestamp = 1000;
+    for (int burst = 0; burst < kBursts; ++burst, timestamp += 1000) {
+        releases = 0;
+        for (int click = 0; click < kClicks; ++click, timestamp += 2) {
+            queued.push_back({QEvent::MouseButtonPress, timestamp});
+            queued.push_back({QEvent::MouseButtonRelease, timestamp});
+        }
+        while (!queued.empty()) deliver();
+        EXPECT_EQ(releases, kClicks) << "burst " << burst;
+        EXPECT_EQ(window->Check1->text(), "START") << "burst " << burst;
+        EXPECT_EQ(window->Pendulum.IsStopped, kTrue) << "burst " << burst;
+    }
+    sys.onPump = nullptr;
+    EXPECT_EQ(deepestPump, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyButton, SwingLoopClicks,
+                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
 
 TEST_F(SwingLoop, ClosingWhileRunningEndsAtOnce) {
     sys.leadMs = kLeadMs;
