@@ -175,8 +175,10 @@ void SwingAMinute(
                     beat % 2 == 0 ? platform::TickTime{instant, stream, frame}
                                   : platform::TickTime{instant},
                     voicing(bell, beat));
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the player loads it
-        device.Run(25);                                             // half a second
+        // The player loads it: under ThreadSanitizer a tick voiced with the bell takes it more
+        // than 3 ms to decode and mix.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        device.Run(25);  // half a second
     }
     player.Stop();
     EXPECT_EQ(callbackNews.load() - newsBefore, 0);
