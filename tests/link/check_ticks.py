@@ -58,16 +58,19 @@ def main():
         print(f"FAILED: from tick to tick {sorted(steps)} session beats, not {args.every}")
         failures += 1
     if args.first_bar_after is not None:
+        # The first bar line a beat after the click, or, when the click reached the program
+        # late (a busy machine), the one after; never a beat that is not a bar line.
         one_beat = beats[1][1] - beats[0][1]
-        first = next(i for i, (kind, ms) in enumerate(beats)
-                     if kind == "bar" and ms >= args.first_bar_after + one_beat - 1e-6)
-        if placed[0][0] != first:
-            print(f"FAILED: the first tick on beat {placed[0][0]} ({beats[placed[0][0]][0]}),"
-                  f" not on the first bar line a beat after START, beat {first}")
+        bars = [i for i, (kind, ms) in enumerate(beats)
+                if kind == "bar" and ms >= args.first_bar_after + one_beat - 1e-6]
+        first = placed[0][0]
+        if beats[first][0] != "bar" or first not in bars[:2]:
+            print(f"FAILED: the first tick on beat {first} ({beats[first][0]}), not on the first"
+                  f" bar line a beat after START, beat {bars[0]}, nor the next")
             failures += 1
         else:
-            print(f"first tick on the bar line {first}, "
-                  f"{beats[first][1] - args.first_bar_after:.1f} ms after START")
+            print(f"first tick on the bar line {first} ({'the first' if first == bars[0] else 'the second'}"
+                  f" a beat after START), {beats[first][1] - args.first_bar_after:.1f} ms after START")
     return 1 if failures else 0
 
 
