@@ -10,11 +10,29 @@
 namespace pendulum {
 
 Swing::Swing(const PendulumState& state, WeightSize weight)
-    : state_(state),
-      weight_(weight),
-      anglePerMs_(state.PhaseFactor * state.PhaseRate),
-      halfBeatMs_(anglePerMs_ > 0 ? common::Pi / 2 / anglePerMs_ : 0),
-      tickMs_(-std::numeric_limits<double>::infinity()) {}
+    : state_(state), weight_(weight), tickMs_(-std::numeric_limits<double>::infinity()) {
+    Adopt(state);
+}
+
+void Swing::Adopt(const PendulumState& state) {
+    state_.PhaseRate = state.PhaseRate;
+    state_.SliderRadius = state.SliderRadius;
+    state_.SliderSwing = state.SliderSwing;
+    anglePerMs_ = state_.PhaseFactor * state_.PhaseRate;
+    halfBeatMs_ = anglePerMs_ > 0 ? common::Pi / 2 / anglePerMs_ : 0;
+}
+
+void Swing::ChangeTempo(const PendulumState& state) {
+    if (!started_ || anglePerMs_ <= 0) {
+        Adopt(state);
+        return;
+    }
+    next_ = state;
+    // The crossing of the last tick handed over while it is still ahead, else the next one.
+    changeMs_ = tickMs_ > FrameTime_
+                    ? tickMs_
+                    : NextCrossingInstant(Phase_ * state_.PhaseFactor, anglePerMs_, FrameTime_);
+}
 
 double Swing::SwingMs(const ClockReading& now) {
     if (!started_) {
@@ -56,16 +74,24 @@ TickPlace Swing::Place(double swingMs) const {
 
 Swing::Pass Swing::Next(const ClockReading& now, double leadMs) {
     const double ms = SwingMs(now);
+    Pass pass{};
     if (!started_) {
         started_ = true;
         beats_ = CrossingDetector(now.systemMs);
     } else {
-        Phase_ += state_.PhaseRate * (ms - FrameTime_);
+        double from = FrameTime_;
+        if (next_ && changeMs_ <= ms) {
+            Phase_ += state_.PhaseRate * (std::max(changeMs_, from) - from);
+            from = std::max(changeMs_, from);
+            Adopt(*next_);
+            next_.reset();
+            pass.tempoChanged = true;
+        }
+        Phase_ += state_.PhaseRate * (ms - from);
         if (Phase_ > common::TwoPi) Phase_ -= common::TwoPi;
     }
     FrameTime_ = ms;
 
-    Pass pass{};
     pass.Phase = Phase_;
     const double angle = Phase_ * state_.PhaseFactor;
     pass.Sample = std::sin(angle);

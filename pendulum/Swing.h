@@ -47,6 +47,7 @@ class Swing {
         std::optional<double> BeatInterval;  // the crossing is a beat, this many ms (system
                                              // clock) after the one before
         std::optional<TickPlace> tick;       // hand this tick over now
+        bool tempoChanged;                   // the tempo of ChangeTempo holds from this pass on
         Pose pose;
     };
     // Advances the phase to `now` (the first pass samples the phase 0 of the start), finds
@@ -56,15 +57,27 @@ class Swing {
 
     int CrossCount() const { return beats_.CrossCount(); }
 
+    // Runs at the tempo of `state` (its PhaseRate, SliderRadius and SliderSwing) from the next
+    // crossing whose tick is not yet handed over: the rod is upright there at either tempo, so
+    // neither the picture nor the beat grid jumps, and the ticks after it keep the new tempo.
+    void ChangeTempo(const PendulumState& state);
+    // The tempo and geometry the swing runs at.
+    const PendulumState& State() const { return state_; }
+
   private:
     // The swing's time at `now`, in ms, taking up a new output's count where it stands.
     double SwingMs(const ClockReading& now);
     TickPlace Place(double swingMs) const;
 
-    const PendulumState state_;
+    void Adopt(const PendulumState& state);
+
+    PendulumState state_;
     const WeightSize weight_;
-    const double anglePerMs_;
-    const double halfBeatMs_;
+    double anglePerMs_ = 0;
+    double halfBeatMs_ = 0;
+    // A tempo to take up at swing ms changeMs_.
+    std::optional<PendulumState> next_;
+    double changeMs_ = 0;
     bool started_ = false;
     CrossingDetector beats_{0};
     double Phase_ = 0;

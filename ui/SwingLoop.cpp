@@ -44,6 +44,12 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
         Pendulum.IsStopped = kTrue;
         restartSwing_ = false;
         sys_.StopTicks();
+        // A tempo chosen for the next beat holds at rest too.
+        if (chosenTop_) {
+            Pendulum.SliderTop = *chosenTop_;
+            ApplySliderTop();
+            chosenTop_.reset();
+        }
         ShowAtRest();
     }
 }
@@ -71,13 +77,21 @@ void frmMetronom::SwingLoop() {
     Pendulum.Phase = 0;
     pendulum::Swing swing(Pendulum, Weight());
     double MeasuredBpm = 0;
+    std::optional<double> askedTop;  // the chosen tempo the swing was asked to take up
     DrawSwingStart();
     PicMet->SetDrawnPerPass(true);
 
     while (true) {
         ToggleRod();
+        TakeChosenTempo(swing, askedTop);
         const pendulum::Swing::Pass pass = swing.Next(reading(), sys_.TickLeadMs());
         Pendulum.Phase = pass.Phase;
+        if (pass.tempoChanged) {
+            Pendulum.PhaseRate = swing.State().PhaseRate;
+            Pendulum.SliderRadius = swing.State().SliderRadius;
+            Pendulum.SliderSwing = swing.State().SliderSwing;
+            if (chosenTop_ == askedTop) chosenTop_.reset();
+        }
         if (pass.tick) PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame});
         if (pass.BeatInterval) {
             const bool leftRed = !Pendulum.LampToggle;

@@ -3,10 +3,12 @@
 #include <QWidget>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pendulum/PendulumState.h"
+#include "pendulum/Swing.h"
 #include "platform/Services.h"
 
 class QCheckBox;
@@ -49,6 +51,16 @@ class frmMetronom : public QWidget {
 
     // START/STOP and the beat loop (SwingLoop.cpp).
     void Check1_MouseUp(int Button, int Shift, int x, int y);
+
+    // Choices made from outside the window, by the command line (CommandChoices.cpp): they act
+    // as the same choices in the window do. A tempo of 22 to 275 moves the weight at rest at
+    // once, and while the pendulum swings from its next beat on; START and STOP come after the
+    // caller has returned, as a click's would.
+    void ChooseTempo(int bpm);
+    void ChooseSound(const std::string& name);
+    void ChooseRunning(bool running);
+    void ToggleRunning();
+    bool Running() const;
 
     // Dragging the weight (SliderDrag.cpp).
     void PicSlider_MouseDown(int Button, int Shift, int x, int y);
@@ -108,6 +120,11 @@ class frmMetronom : public QWidget {
     pendulum::WeightSize Weight() const;
     void ResetTapSeries();
     void SetStartStopLook(bool running);
+    // The tempo chosen from outside while the pendulum swings, until the swing takes it up.
+    void TakeChosenTempo(pendulum::Swing& swing, std::optional<double>& asked);
+
+    std::optional<double> chosenTop_;   // the weight's top of that tempo
+    std::optional<bool> chosenRunning_;  // START or STOP to come
 
     platform::Services& sys_;
     bool swingOnStack_ = false;       // a START handler runs the beat loop
