@@ -197,8 +197,6 @@ ArgumentsRead ReadCommandLine(const std::vector<std::string>& arguments) {
                     read.answer = Fault(option->takesValue
                                             ? "invalid value '" + value + "': " + *fault
                                             : *fault);
-                    read.options = {};
-                    read.handOver.clear();
                 } else {
                     read.handOver.push_back(option->takesValue ? full + "=" + value : full);
                 }
@@ -212,6 +210,11 @@ ArgumentsRead ReadCommandLine(const std::vector<std::string>& arguments) {
         } else {
             read.answer = Fault(std::string("invalid option -- '") + letter + "'");
         }
+    }
+    // An answer ends the program: nothing of the line is to be done.
+    if (read.answer) {
+        read.options = {};
+        read.handOver.clear();
     }
     return read;
 }

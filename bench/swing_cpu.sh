@@ -22,6 +22,8 @@
 # context switches) and was put off the core (involuntary).
 # Prints "key value" lines.
 set -euo pipefail
+# In a network namespace of its own, where the program's copies meet no other copy's lock.
+[ -n "${RURAVOVE_OWN_NETWORK:-}" ] || RURAVOVE_OWN_NETWORK=1 exec "$(dirname "$0")/../scripts/lib/own-network" bash "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 desktop=${DESKTOP:-x11}
@@ -50,6 +52,7 @@ trap cleanup EXIT
 trap 'echo "failed: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus  # nor the user's session bus
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/sound/native
 "$soundserver" start "$work/sound"

@@ -17,6 +17,8 @@
 # the interval it plays at). Needs pulseaudio (or PipeWire), pulseaudio-utils and python3; the
 # program mode also xvfb and xdotool.
 set -euo pipefail
+# In a network namespace of its own, where the program's copies meet no other copy's lock.
+[ -n "${RURAVOVE_OWN_NETWORK:-}" ] || RURAVOVE_OWN_NETWORK=1 exec "$(dirname "$0")/../../scripts/lib/own-network" bash "$0" "$@"
 
 mode=${1:?player, program or gtick}
 build=$(cd "${2:?build directory}" && pwd)
@@ -45,6 +47,7 @@ trap cleanup EXIT
 
 # A runtime folder of our own, so runs side by side each hold the program's lock.
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus  # nor the user's session bus
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A server of our own, so no desktop sound and no other client takes part.
 export PULSE_SERVER=unix:$work/sound/native

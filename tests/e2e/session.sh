@@ -52,11 +52,12 @@ start_session() {
 }
 
 # Starts the program in the background, on X11 whatever the caller's Qt platform is, with the
-# sound output $audio_driver names (SDL's silent one unless set); its process
-# id in $program_pid.
+# sound output $audio_driver names (SDL's silent one unless set), on the session bus at
+# $bus_address (none unless set), with the options given; its process id in $program_pid.
 start_program() {
   QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=${audio_driver:-dummy} XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
-    XDG_DATA_HOME=$work/home/.local/share "$program" >>"$work/program.log" 2>&1 &
+    XDG_DATA_HOME=$work/home/.local/share DBUS_SESSION_BUS_ADDRESS=${bus_address:-unix:path=$work/no-bus} \
+    "$program" "$@" >>"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
 }

@@ -133,7 +133,7 @@ start_installed() {
     cd /
     export PATH="$1/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
       SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
-      TMPDIR="$work" XDG_DATA_HOME="$work/data"
+      TMPDIR="$work" XDG_DATA_HOME="$work/data" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
     exec ruravove
   ) >"$work/program.log" 2>&1 &
   pids+=("$!")
