@@ -51,11 +51,19 @@ check_files() {
   local desktop=$prefix/share/applications/$id.desktop
   desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
   local exec icon
-  exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  exec=$(sed -n '/^\[Desktop Entry\]/,/^\[/ s/^Exec=\([^ ]*\).*/\1/p' "$desktop")
   icon=$(sed -n 's/^Icon=//p' "$desktop")
   [ -x "$prefix/bin/$exec" ] || fail "Exec=$exec is not installed in bin/"
   [ "$icon" = "$id" ] || fail "Icon=$icon is not the id $id"
   grep -qx "StartupWMClass=$id" "$desktop" || fail "StartupWMClass is not the id $id"
+  # Every launcher action runs the program with options it takes: followed by --version, which
+  # a fault on the line before it would forestall, they only print the version.
+  local action
+  while read -r action; do
+    # shellcheck disable=SC2086  # the action's words
+    "$prefix/bin/"$action --version | grep -q '^ruravove ' || fail "the action '$action' is refused"
+  done < <(sed -n '/^\[Desktop Action /,/^\[/ s/^Exec=//p' "$desktop")
+  [ "$(grep -c '^\[Desktop Action ' "$desktop")" -ge 1 ] || fail "the menu entry has no actions"
   local size png
   for size in 16 22 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
