@@ -161,8 +161,9 @@ QStringList AsNobody(const QStringList& command) {
     return QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + command;
 }
 
-// Another user owns the first's TMPDIR, open to all, and moves everything in it away (a file
-// lock there could be renamed away so): the next start still meets the first.
+// Another user owns the first's TMPDIR, open to all, and renames everything in it (a folder of
+// the first's there, with a file lock in it, could be renamed away so): the next start still
+// meets the first.
 TEST_F(SingleInstance, AnotherUserWhoOwnsTmpdirCannotMoveTheLockAway) {
     if (getuid() != 0) GTEST_SKIP() << "only root can act as another user here";
     const QString shared = Made("shared", 0777);
@@ -175,8 +176,9 @@ TEST_F(SingleInstance, AnotherUserWhoOwnsTmpdirCannotMoveTheLockAway) {
 
     QProcess& mover = Start(
         QProcessEnvironment::systemEnvironment(), "setpriv",
-        AsNobody({"sh", "-c", "cd \"$1\" && mkdir -p moved && for f in * .[!.]*; do [ \"$f\" = moved ] || "
-                              "mv -- \"$f\" moved/ 2>/dev/null; done; true",
+        AsNobody({"sh", "-c",
+                  "cd \"$1\" && for f in * .[!.]*; do [ -e \"$f\" ] && mv -- \"$f\" \"$f.moved\"; "
+                  "done; true",
                   "sh", shared}));
     ASSERT_TRUE(mover.waitForFinished(5000));
     EXPECT_EQ(mover.exitCode(), 0);
