@@ -57,13 +57,13 @@ void RealServices::StartTicks() { player_.Start(); }
 
 void RealServices::StopTicks() { player_.Stop(); }
 
-void RealServices::sndPlaySound(const std::string& path, const platform::TickTime& when) {
+void RealServices::ScheduleTick(const std::string& path, const platform::TickTime& when) {
     player_.Play(path, when);
 }
 
 std::optional<platform::OutputFrame> RealServices::OutputFrameNow() { return player_.FrameNow(); }
 
-double RealServices::TickLeadMs() { return player_.LeadMs() + platform::RefreshPeriodMs(); }
+double RealServices::TickLeadMs() { return player_.PlayAheadMs() + platform::RefreshPeriodMs(); }
 
 void RealServices::EndProgram() {
     // The sound device is left to the system: closing it would wait for a sound server that

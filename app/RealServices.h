@@ -17,7 +17,7 @@ class RealServices final : public platform::Services {
     void DoEvents() override;
     void StartTicks() override;
     void StopTicks() override;
-    void sndPlaySound(const std::string& path, const platform::TickTime& when) override;
+    void ScheduleTick(const std::string& path, const platform::TickTime& when) override;
     std::optional<platform::OutputFrame> OutputFrameNow() override;
     double TickLeadMs() override;
     [[noreturn]] void EndProgram() override;

@@ -20,11 +20,11 @@
 
 #include "WavWriter.h"
 #include "app/RealServices.h"
+#include "placement/TickMixer.h"
 #include "platform/DecodeForOutput.h"
 #include "platform/MonotonicClock.h"
 #include "platform/SdlAudioOutput.h"
 #include "sound/PlayWave.h"
-#include "sound/TickMixer.h"
 
 namespace {
 

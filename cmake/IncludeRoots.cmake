@@ -4,34 +4,17 @@
 # and of the libraries that library links, and an include of any other layer does not build.
 set(RURAVOVE_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
 
-# Puts the headers of `folder` (a folder of the source tree) into the include root of `library`.
-# Without HEADERS the root links to the whole folder, so a header added there is found at once.
-# With HEADERS (names in the folder) only those are linked, one by one, for a folder that two
-# libraries share; call it again whenever the list changes (a glob with CONFIGURE_DEPENDS).
+# Gives `library` the headers of `folder` (a folder of the source tree) in its include root, by
+# a link to the whole folder, so a header added there is found at once.
 function(ruravove_include_root library folder)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "HEADERS")
   set(root ${RURAVOVE_INCLUDE_ROOTS}/${library})
-  set(place ${root}/${folder})
-  get_filename_component(parent ${place} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  if(NOT DEFINED arg_HEADERS AND NOT "HEADERS" IN_LIST arg_KEYWORDS_MISSING_VALUES)
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${place} SYMBOLIC)
-  else()
-    # Only links are ever removed here, never what they point to.
-    if(IS_SYMLINK ${place})
-      file(REMOVE ${place})
-    endif()
-    file(MAKE_DIRECTORY ${place})
-    file(GLOB stale LIST_DIRECTORIES false ${place}/*)
-    foreach(link ${stale})
-      if(IS_SYMLINK ${link})
-        file(REMOVE ${link})
-      endif()
-    endforeach()
-    foreach(header ${arg_HEADERS})
-      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${header} ${place}/${header} SYMBOLIC)
-    endforeach()
+  file(MAKE_DIRECTORY ${root})
+  # A build tree configured when sound/ held two libraries has a folder of links here; removing
+  # it removes links only, never what they point to.
+  if(IS_DIRECTORY ${root}/${folder} AND NOT IS_SYMLINK ${root}/${folder})
+    file(REMOVE_RECURSE ${root}/${folder})
   endif()
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   target_include_directories(${library} PUBLIC ${root})
 endfunction()
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "placement/TickMixer.h"
 #include "platform/WavDecoder.h"
-#include "sound/TickMixer.h"
 
 namespace fuzzcheck {
 

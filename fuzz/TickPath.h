@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "DecodeCheck.h"
+#include "placement/TickMixer.h"
 #include "platform/AudioOutput.h"
 #include "platform/DecodeForOutput.h"
-#include "sound/TickMixer.h"
+#include "platform/OutputFormat.h"
 
 namespace fuzzcheck {
 
@@ -31,7 +32,7 @@ inline std::uint32_t Choice(const std::uint8_t* data, std::size_t size) {
 inline platform::AudioFormat Format(int rate, SDL_AudioFormat format, int channels) {
     platform::AudioFormat output;
     output.framesPerSecond = rate;
-    output.sampleFormat = format;
+    output.sampleFormat = platform::FromSdlSampleFormat(format);
     output.channels = channels;
     output.frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     output.silence = format == AUDIO_U8 ? 0x80 : 0;
@@ -120,13 +121,13 @@ inline std::string PathProblem(const std::string& path, const std::uint8_t* data
             platform::DecodeForOutput(path, output, sound::kMaxTickMs);
         SDL_AudioSpec device{};
         device.freq = output.framesPerSecond;
-        device.format = output.sampleFormat;
+        device.format = platform::SdlSampleFormat(output.sampleFormat);
         device.channels = static_cast<Uint8>(output.channels);
         std::string problem = Problem(pcm, device);
         if (problem.empty()) problem = MixProblem(pcm, output, choice);
         if (!problem.empty())
             return problem + " at " + std::to_string(output.framesPerSecond) + " Hz, format " +
-                   std::to_string(output.sampleFormat) + ", " + std::to_string(output.channels) +
+                   std::to_string(device.format) + ", " + std::to_string(output.channels) +
                    " channels";
     }
     return {};

@@ -9,7 +9,7 @@ namespace pendulum {
 // sign than the last sign change is a crossing, and from the third crossing on, a crossing
 // measured at least a millisecond after the one before is a beat. Its interval is interpolated
 // linearly between the last quiet pass and the crossing pass, to where the samples meet zero.
-// The clock is read where the beat loop reads it, through `Clock`, a callable giving the
+// The clock is read where the beat loop reads it, through `readClock`, a callable giving the
 // unwrapped millisecond clock, so a test can script each reading.
 class CrossingDetector {
   public:
@@ -18,22 +18,22 @@ class CrossingDetector {
 
     struct Pass {
         bool crossing = false;               // the sign changed in this pass
-        std::optional<double> BeatInterval;  // the crossing is a beat, this far after the last
+        std::optional<double> beatInterval;  // the crossing is a beat, this far after the last
     };
 
-    template <typename Clock>
-    Pass Next(double Sample, Clock&& clock) {
+    template <typename ReadClock>
+    Pass Next(double Sample, ReadClock&& readClock) {
         Pass pass;
         if (Sign(Sample) == PrevSign_) {
-            PrevSinceCross_ = clock() - LastCrossTime_;
+            PrevSinceCross_ = readClock() - LastCrossTime_;
             PrevSample_ = Sample;
             return pass;
         }
         pass.crossing = true;
         CrossCount_ = std::min(CrossCount_ + 1, 3);
         PrevSign_ = Sign(Sample);
-        const double SinceCross = clock() - LastCrossTime_;
-        LastCrossTime_ = clock();
+        const double SinceCross = readClock() - LastCrossTime_;
+        LastCrossTime_ = readClock();
         if (CrossCount_ > 2 && SinceCross != 0) {
             const double Slope = Sample - PrevSample_ != 0
                                      ? (SinceCross - PrevSinceCross_) / (Sample - PrevSample_)
@@ -41,7 +41,7 @@ class CrossingDetector {
             const double BeatInterval = SinceCross - Sample * Slope;
             // Back from the reading to the interpolated instant of the zero crossing.
             LastCrossTime_ -= SinceCross - BeatInterval;
-            pass.BeatInterval = BeatInterval;
+            pass.beatInterval = BeatInterval;
         }
         return pass;
     }

@@ -29,21 +29,21 @@ void Swing::ChangeTempo(const PendulumState& state) {
     }
     next_ = state;
     // The crossing of the last tick handed over while it is still ahead, else the next one.
-    changeMs_ = tickMs_ > FrameTime_
+    changeMs_ = tickMs_ > phaseMs_
                     ? tickMs_
-                    : NextCrossingInstant(Phase_ * state_.PhaseFactor, anglePerMs_, FrameTime_);
+                    : NextCrossingInstant(Phase_ * state_.PhaseFactor, anglePerMs_, phaseMs_);
 }
 
-double Swing::SwingMs(const ClockReading& now) {
+double Swing::SwingMs(const PassReading& now) {
     if (!started_) {
         // The swing's time starts at the system clock's, so that without an output the two
         // agree.
         systemMs_ = now.systemMs;
-        FrameTime_ = now.systemMs;
+        phaseMs_ = now.systemMs;
     }
-    double ms = FrameTime_ + (now.systemMs - systemMs_);
+    double ms = phaseMs_ + (now.systemMs - systemMs_);
     if (now.output && now.output->framesPerMs > 0) {
-        const OutputCount& count = *now.output;
+        const OutputFrame& count = *now.output;
         if (count.stream != stream_) {
             stream_ = count.stream;
             joinFrame_ = count.frame;
@@ -60,11 +60,11 @@ double Swing::SwingMs(const ClockReading& now) {
     systemMs_ = now.systemMs;
     // The count between callbacks is an estimate that a callback may set back a little: the
     // swing waits for it rather than step back.
-    return std::max(ms, FrameTime_);
+    return std::max(ms, phaseMs_);
 }
 
 TickPlace Swing::Place(double swingMs) const {
-    TickPlace place{systemMs_ + (swingMs - FrameTime_)};
+    TickPlace place{systemMs_ + (swingMs - phaseMs_)};
     if (counting_) {
         place.stream = stream_;
         place.frame = std::llround(joinFrame_ + (swingMs - joinMs_) * framesPerMs_);
@@ -72,14 +72,14 @@ TickPlace Swing::Place(double swingMs) const {
     return place;
 }
 
-Swing::Pass Swing::Next(const ClockReading& now, double leadMs) {
+Swing::Pass Swing::Next(const PassReading& now, double leadMs) {
     const double ms = SwingMs(now);
     Pass pass{};
     if (!started_) {
         started_ = true;
         beats_ = CrossingDetector(now.systemMs);
     } else {
-        double from = FrameTime_;
+        double from = phaseMs_;
         if (next_ && changeMs_ <= ms) {
             Phase_ += state_.PhaseRate * (std::max(changeMs_, from) - from);
             from = std::max(changeMs_, from);
@@ -90,19 +90,19 @@ Swing::Pass Swing::Next(const ClockReading& now, double leadMs) {
         Phase_ += state_.PhaseRate * (ms - from);
         if (Phase_ > common::TwoPi) Phase_ -= common::TwoPi;
     }
-    FrameTime_ = ms;
+    phaseMs_ = ms;
 
-    pass.Phase = Phase_;
+    pass.phase = Phase_;
     const double angle = Phase_ * state_.PhaseFactor;
-    pass.Sample = std::sin(angle);
-    const auto found = beats_.Next(pass.Sample, [&] { return now.systemMs; });
+    pass.sample = std::sin(angle);
+    const auto found = beats_.Next(pass.sample, [&] { return now.systemMs; });
     pass.crossing = found.crossing;
-    pass.BeatInterval = found.BeatInterval;
+    pass.beatInterval = found.beatInterval;
     if (anglePerMs_ > 0) {
         // Each tick is handed over once: ahead of its crossing, or when the crossing is found
         // if no pass could look ahead (one that stalled across it). Its instant comes from the
         // phase, exact whatever time the passes took.
-        if (found.BeatInterval) {
+        if (found.beatInterval) {
             const double crossMs = NearestCrossingInstant(angle, anglePerMs_, ms);
             if (crossMs - tickMs_ > halfBeatMs_) {
                 pass.tick = Place(crossMs);
@@ -118,7 +118,7 @@ Swing::Pass Swing::Next(const ClockReading& now, double leadMs) {
             }
         }
     }
-    pass.pose = SwingPose(state_, pass.Sample, weight_);
+    pass.pose = SwingPose(state_, pass.sample, weight_);
     return pass;
 }
 

@@ -9,7 +9,7 @@
 namespace pendulum {
 
 // Where the tick output's frame count stood at a reading: frame `frame` of stream `stream`.
-struct OutputCount {
+struct OutputFrame {
     std::uint64_t stream;
     double frame;
     double framesPerMs;
@@ -17,9 +17,9 @@ struct OutputCount {
 
 // What a pass reads: the system's millisecond clock, unwrapped, and the output's frame count
 // while an output plays.
-struct ClockReading {
+struct PassReading {
     double systemMs;
-    std::optional<OutputCount> output;
+    std::optional<OutputFrame> output;
 };
 
 // Where a tick belongs: its crossing's instant on the system clock and, while the swing counts
@@ -41,10 +41,10 @@ class Swing {
     Swing(const PendulumState& state, WeightSize weight);
 
     struct Pass {
-        double Phase;                        // brought up to the reading
-        double Sample;                       // sin(Phase * PhaseFactor)
+        double phase;                        // Phase, brought up to the reading
+        double sample;                       // sin(Phase * PhaseFactor)
         bool crossing;                       // the sign changed in this pass
-        std::optional<double> BeatInterval;  // the crossing is a beat, this many ms (system
+        std::optional<double> beatInterval;  // the crossing is a beat, this many ms (system
                                              // clock) after the one before
         std::optional<TickPlace> tick;       // hand this tick over now
         bool tempoChanged;                   // the tempo of ChangeTempo holds from this pass on
@@ -53,7 +53,7 @@ class Swing {
     // Advances the phase to `now` (the first pass samples the phase 0 of the start), finds
     // the crossing, and hands over the next beat's tick once it lies within `leadMs`, or a
     // beat's own when the pass that finds it comes later (after a stalled pass).
-    Pass Next(const ClockReading& now, double leadMs);
+    Pass Next(const PassReading& now, double leadMs);
 
     int CrossCount() const { return beats_.CrossCount(); }
 
@@ -66,7 +66,7 @@ class Swing {
 
   private:
     // The swing's time at `now`, in ms, taking up a new output's count where it stands.
-    double SwingMs(const ClockReading& now);
+    double SwingMs(const PassReading& now);
     TickPlace Place(double swingMs) const;
 
     void Adopt(const PendulumState& state);
@@ -81,8 +81,8 @@ class Swing {
     bool started_ = false;
     CrossingDetector beats_{0};
     double Phase_ = 0;
-    double FrameTime_ = 0;  // swing ms of the reading the phase was last advanced to
-    double systemMs_ = 0;   // and the system clock's reading then
+    double phaseMs_ = 0;   // swing ms of the reading the phase was last advanced to
+    double systemMs_ = 0;  // and the system clock's reading then
     // The output counted last: frame joinFrame_ of stream_ is swing ms joinMs_.
     bool counting_ = false;  // in the last reading
     std::uint64_t stream_ = 0;

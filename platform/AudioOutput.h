@@ -1,16 +1,26 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 
 namespace platform {
+
+// How an output stores one sample.
+struct SampleFormat {
+    enum class Kind : std::uint8_t { kUnsigned, kSigned, kFloat };
+    Kind kind = Kind::kSigned;
+    int bits = 16;
+    bool bigEndian = std::endian::native == std::endian::big;
+    bool operator==(const SampleFormat&) const = default;
+};
 
 // What an open output plays: interleaved frames of `frameBytes` bytes.
 struct AudioFormat {
     int framesPerSecond = 0;
     int frameBytes = 0;
     int channels = 2;
-    std::uint16_t sampleFormat = 0;  // the output's own code for its sample type
+    SampleFormat sampleFormat;
     std::uint8_t silence = 0;
     int bufferFrames = 0;
     // From the moment a buffer is filled to the moment its first frame sounds, as far as the

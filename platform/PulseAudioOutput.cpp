@@ -2,20 +2,24 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <sched.h>
-
+#include <bit>
 #include <cstdlib>
 
 #include "platform/MonotonicClock.h"
+#include "platform/OutputFormat.h"
 #include "platform/ServerLatency.h"
+#include "platform/ThreadPriority.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kFramesPerSecond = 48000;
-constexpr int kFrameBytes = 4;
-constexpr std::uint16_t kS16 = 0x8010;  // SDL's code for signed 16-bit, native order
+constexpr int kFramesPerSecond = kAskedFormat.framesPerSecond;
+constexpr int kFrameBytes = kAskedFormat.frameBytes;
+// The server's name of the format asked for.
+constexpr pa_sample_format_t kSampleFormat = PA_SAMPLE_S16NE;
+static_assert(kAskedFormat.sampleFormat == SampleFormat{SampleFormat::Kind::kSigned, 16,
+                                                        std::endian::native == std::endian::big});
 
 int LatencyFrames() {
     return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
@@ -25,10 +29,7 @@ int LatencyFrames() {
 // request: a tick is in hand a block ahead. The frames reach the output one request before the
 // end of the queue they join (measured through a null sink and its recorded monitor).
 AudioFormat Planned(const StreamBuffers& buffers) {
-    AudioFormat format;
-    format.framesPerSecond = kFramesPerSecond;
-    format.frameBytes = kFrameBytes;
-    format.sampleFormat = kS16;
+    AudioFormat format = kAskedFormat;
     format.bufferFrames = buffers.blockFrames;
     format.soundDelayMs = 1000.0 * (buffers.queueFrames - buffers.requestFrames) / kFramesPerSecond;
     return format;
@@ -37,12 +38,6 @@ AudioFormat Planned(const StreamBuffers& buffers) {
 template <typename Object>
 void Signal(Object*, void* loop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-}
-
-// Realtime priority of the thread that fills the buffers: below the sound server's own.
-void RaiseToRealtime() {
-    const sched_param priority{.sched_priority = 3};
-    sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &priority);
 }
 
 bool Good(pa_context_state_t state) {
@@ -128,7 +123,8 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     format_ = Planned(expected);
     requestFrames_ = expected.requestFrames;
     if (ok) {
-        const pa_sample_spec spec{PA_SAMPLE_S16NE, kFramesPerSecond, 2};
+        const pa_sample_spec spec{kSampleFormat, kFramesPerSecond,
+                                  static_cast<std::uint8_t>(kAskedFormat.channels)};
         stream_ = pa_stream_new(context_, "ticks", &spec, nullptr);
         ok = stream_ != nullptr;
     }

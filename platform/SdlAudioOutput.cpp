@@ -1,7 +1,6 @@
 #include "platform/SdlAudioOutput.h"
 
 #include <SDL2/SDL.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,8 +9,10 @@
 #include <string>
 
 #include "platform/MonotonicClock.h"
+#include "platform/OutputFormat.h"
 #include "platform/ServerLatency.h"
 #include "platform/SoundServerProbe.h"
+#include "platform/ThreadPriority.h"
 
 namespace platform {
 
@@ -19,9 +20,6 @@ namespace {
 
 // Other outputs get a buffer that is safe from running dry.
 constexpr int kOtherBufferFrames = 720;
-constexpr int kFramesPerSecond = 48000;
-// Realtime priority of the thread that fills the buffers: below the sound server's own.
-constexpr int kFillPriority = 3;
 
 bool OnPulseAudio() {
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -46,10 +44,8 @@ double SoundDelayMs(int framesPerSecond, int bufferFrames) {
 // keeps a fixed relation to the sound: its first frame sounds after the three quarters still
 // queued. (A buffer of another size is filled at a depth that wanders by up to a buffer.)
 AudioFormat Planned(int framesPerSecond) {
-    AudioFormat format;
+    AudioFormat format = kAskedFormat;
     format.framesPerSecond = framesPerSecond;
-    format.frameBytes = 4;
-    format.sampleFormat = AUDIO_S16SYS;
     if (!OnPulseAudio()) {
         format.bufferFrames = kOtherBufferFrames;
         return format;
@@ -83,15 +79,14 @@ void SdlAudioOutput::SetProcessDefaults() {
 
 SdlAudioOutput::~SdlAudioOutput() { Close(); }
 
-AudioFormat SdlAudioOutput::Expected() { return Planned(kFramesPerSecond); }
+AudioFormat SdlAudioOutput::Expected() { return Planned(kAskedFormat.framesPerSecond); }
 
 void SdlAudioOutput::Callback(void* self, unsigned char* stream, int length) {
     auto* output = static_cast<SdlAudioOutput*>(self);
     if (!output->realtimeAsked_) {
         // Where the process may set realtime priority itself, the filling thread does.
         output->realtimeAsked_ = true;
-        const sched_param priority{.sched_priority = kFillPriority};
-        sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &priority);
+        RaiseToRealtime();
     }
     output->fill_(output->context_, stream, length / output->format_.frameBytes, MonotonicMs());
 }
@@ -104,9 +99,9 @@ std::optional<AudioFormat> SdlAudioOutput::Open(Fill fill, void* context) {
     context_ = context;
     realtimeAsked_ = false;
     SDL_AudioSpec want{};
-    want.freq = kFramesPerSecond;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
+    want.freq = kAskedFormat.framesPerSecond;
+    want.format = SdlSampleFormat(kAskedFormat.sampleFormat);
+    want.channels = static_cast<Uint8>(kAskedFormat.channels);
     want.samples = static_cast<Uint16>(Planned(want.freq).bufferFrames);
     want.callback = &SdlAudioOutput::Callback;
     want.userdata = this;
@@ -121,7 +116,7 @@ std::optional<AudioFormat> SdlAudioOutput::Open(Fill fill, void* context) {
     format_ = Planned(got.freq);
     format_.frameBytes = SDL_AUDIO_BITSIZE(got.format) / 8 * got.channels;
     format_.channels = got.channels;
-    format_.sampleFormat = got.format;
+    format_.sampleFormat = FromSdlSampleFormat(got.format);
     format_.silence = got.silence;
     format_.bufferFrames = got.samples;
     if (OnPulseAudio()) format_.soundDelayMs = SoundDelayMs(got.freq, got.samples);

@@ -20,11 +20,11 @@ class TickOutput {
     // Starts the WAV file at `path` so that its first sample sounds a fixed latency after `when`
     // (its output frame, or else its clock instant); cuts off the tick sounding when it starts.
     // Returns at once. A time already past plays at once.
-    virtual void sndPlaySound(const std::string& path, const TickTime& when) = 0;
+    virtual void ScheduleTick(const std::string& path, const TickTime& when) = 0;
     // Where the output's frame count stands now; nothing while no output plays. While it
     // plays, the swing keeps the output's time, so picture and sound never drift apart.
     virtual std::optional<OutputFrame> OutputFrameNow() = 0;
-    // How long before its instant a tick must be handed to sndPlaySound, in ms, so that it is
+    // How long before its instant a tick must be handed to ScheduleTick, in ms, so that it is
     // in place in time; includes the wait until the next pass.
     virtual double TickLeadMs() = 0;
 };

@@ -4,6 +4,7 @@ target_sources(ruravove_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DefaultAudioOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MonotonicClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpenForReading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PulseAudioOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlAudioOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServerLatency.cpp

@@ -28,7 +28,7 @@ void PlayWave(platform::TickOutput& output, const std::vector<std::string>& fold
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;  // it would name a file of the working folder
         if (const std::string path = WithEndingInAnyCase(folder + name); !path.empty()) {
-            output.sndPlaySound(path, when);
+            output.ScheduleTick(path, when);
             return;
         }
     }

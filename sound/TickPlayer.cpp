@@ -9,17 +9,17 @@
 #include <optional>
 #include <thread>
 
+#include "placement/TickMixer.h"
+#include "placement/UnwrapInstant.h"
 #include "platform/DecodeForOutput.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ThreadPriority.h"
-#include "sound/TickMixer.h"
-#include "sound/UnwrapInstant.h"
 
 namespace sound {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double kNoMap = std::numeric_limits<double>::quiet_NaN();
@@ -32,7 +32,7 @@ constexpr double kLoadMarginMs = 80.0;
 constexpr auto kRetryEvery = 1s;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
 
-double LeadFor(const platform::AudioFormat& format) {
+double PlayAheadFor(const platform::AudioFormat& format) {
     const double bufferMs =
         format.framesPerSecond > 0 ? 1000.0 * format.bufferFrames / format.framesPerSecond : 0;
     return format.soundDelayMs + bufferMs - TickPlayer::kSoundAfterInstantMs + kLoadMarginMs;
@@ -56,13 +56,13 @@ struct TickPlayer::State {
     bool cancel = false;
     std::optional<Request> request;
     // Published by the player's thread.
-    std::atomic<double> leadMs{0};
+    std::atomic<double> playAheadMs{0};
     std::atomic<bool> open{false};
     // The stream playing (0 for none) and its frame rate; the audio thread publishes its map.
     std::atomic<std::uint64_t> stream{0};
     std::atomic<double> framesPerMs{0};
     std::atomic<double> baseMs{kNoMap};
-    std::atomic<bool> isClock{false};
+    std::atomic<bool> keepsPace{false};
     std::uint64_t streamsOpened = 0;  // the player's thread only
     std::mutex doneLock;
     std::condition_variable doneWake;
@@ -70,15 +70,15 @@ struct TickPlayer::State {
     // The player's thread only.
     std::unique_ptr<TickMixer> mixer;
     platform::AudioFormat format;
-    Clock::time_point retryAt{};
+    Steady::time_point retryAt{};
 
     // The audio thread.
     static void Fill(void* self, std::uint8_t* out, int frames, double nowMs) noexcept {
         auto* state = static_cast<State*>(self);
         state->mixer->Render(out, frames, nowMs);
-        const FrameClock& clock = state->mixer->Clock();
-        state->baseMs.store(clock.Settled() ? clock.BaseMs() : kNoMap);
-        state->isClock.store(clock.IsClock());
+        const FrameMap& map = state->mixer->Map();
+        state->baseMs.store(map.Settled() ? map.BaseMs() : kNoMap);
+        state->keepsPace.store(map.KeepsPace());
     }
 
     void OpenOutput() {
@@ -86,15 +86,15 @@ struct TickPlayer::State {
         // Only a failed opening waits before the next: a START right after a STOP reopens at
         // once, so the new run's first tick is not lost.
         if (!got) {
-            retryAt = Clock::now() + kRetryEvery;
+            retryAt = Steady::now() + kRetryEvery;
             return;
         }
         format = *got;
         mixer =
             std::make_unique<TickMixer>(format.frameBytes, format.silence, format.framesPerSecond);
-        leadMs.store(LeadFor(format));
+        playAheadMs.store(PlayAheadFor(format));
         baseMs.store(kNoMap);
-        isClock.store(false);
+        keepsPace.store(false);
         framesPerMs.store(format.framesPerSecond / 1000.0);
         stream.store(++streamsOpened);
         output->Resume();
@@ -143,7 +143,7 @@ struct TickPlayer::State {
             if (cancel) {
                 cancel = false;
                 if (mixer) mixer->Cancel();
-            } else if (wanted && !isOpen && Clock::now() >= retryAt) {
+            } else if (wanted && !isOpen && Steady::now() >= retryAt) {
                 held.unlock();
                 OpenOutput();
                 held.lock();
@@ -160,7 +160,7 @@ struct TickPlayer::State {
             } else if (isOpen && output->Lost()) {
                 held.unlock();
                 CloseOutput();
-                retryAt = Clock::now();
+                retryAt = Steady::now();
                 held.lock();
             } else if (isOpen) {
                 mixer->FreeRetired();
@@ -182,7 +182,7 @@ struct TickPlayer::State {
 TickPlayer::TickPlayer(std::unique_ptr<platform::AudioOutput> output)
     : state_(std::make_shared<State>()) {
     state_->output = std::move(output);
-    state_->leadMs.store(LeadFor(state_->output->Expected()));
+    state_->playAheadMs.store(PlayAheadFor(state_->output->Expected()));
     std::thread([state = state_] { state->Run(); }).detach();
 }
 
@@ -229,13 +229,13 @@ std::optional<platform::OutputFrame> TickPlayer::FrameNow() const {
     const std::uint64_t stream = state_->stream.load();
     const double perMs = state_->framesPerMs.load();
     const double base = state_->baseMs.load();
-    if (stream == 0 || !state_->isClock.load() || std::isnan(base) || perMs <= 0 ||
+    if (stream == 0 || !state_->keepsPace.load() || std::isnan(base) || perMs <= 0 ||
         state_->stream.load() != stream)
         return std::nullopt;
     return platform::OutputFrame{stream, (platform::MonotonicMs() - base) * perMs, perMs};
 }
 
-double TickPlayer::LeadMs() const { return state_->leadMs.load(); }
+double TickPlayer::PlayAheadMs() const { return state_->playAheadMs.load(); }
 
 bool TickPlayer::IsOpen() const { return state_->open.load(); }
 

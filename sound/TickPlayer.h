@@ -33,7 +33,7 @@ class TickPlayer {
     // Where the output's frame count stands now; nothing while no output plays. Any thread.
     std::optional<platform::OutputFrame> FrameNow() const;
     // How long before its instant a tick must be handed to Play to sound in its place.
-    double LeadMs() const;
+    double PlayAheadMs() const;
     // True while the output is open and playing (for tests and the benchmark).
     bool IsOpen() const;
 

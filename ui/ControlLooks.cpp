@@ -15,7 +15,7 @@ namespace {
 // the same device pixels as in the window, to one past it, since at a scale between whole
 // numbers a device pixel on its edge may show part of it. False where no device pixel starts
 // near.
-bool Frame(const QRect& rect, double scale, QRect& frame, QPoint& offset) {
+bool LookArea(const QRect& rect, double scale, QRect& area, QPoint& offset) {
     const auto before = [scale](int from, int& back) {
         for (back = 1; back <= 8; ++back) {
             const double edge = (from - back) * scale;
@@ -26,10 +26,10 @@ bool Frame(const QRect& rect, double scale, QRect& frame, QPoint& offset) {
     int left = 0, top = 0;
     if (!before(rect.left(), left) || !before(rect.top(), top)) return false;
     offset = QPoint(left, top);
-    frame = QRect(QPoint(static_cast<int>((rect.left() - left) * scale),
-                         static_cast<int>((rect.top() - top) * scale)),
-                  QPoint(static_cast<int>(std::ceil((rect.right() + 2) * scale)) - 1,
-                         static_cast<int>(std::ceil((rect.bottom() + 2) * scale)) - 1));
+    area = QRect(QPoint(static_cast<int>((rect.left() - left) * scale),
+                        static_cast<int>((rect.top() - top) * scale)),
+                 QPoint(static_cast<int>(std::ceil((rect.right() + 2) * scale)) - 1,
+                        static_cast<int>(std::ceil((rect.bottom() + 2) * scale)) - 1));
     return true;
 }
 
@@ -55,28 +55,28 @@ ControlLooks::Look* ControlLooks::Find(QWidget& control, const QRect& rect, QPoi
     Look& look = *it;
     if (look.known && look.rect == rect && look.at == at && look.scale == scale) return &look;
     look.known = false;
-    if (!Frame(rect.translated(at), scale, look.frame, look.offset)) return nullptr;
+    if (!LookArea(rect.translated(at), scale, look.area, look.offset)) return nullptr;
     look.rect = rect;
     look.at = at;
     look.scale = scale;
     // Qt's drawing over black and over white: a pixel the same over both shows the same over any
     // value, since each of Qt's blends grows with what lies under it.
-    QImage black(look.frame.size(), QImage::Format_RGB32);
-    QImage white(look.frame.size(), QImage::Format_RGB32);
+    QImage black(look.area.size(), QImage::Format_RGB32);
+    QImage white(look.area.size(), QImage::Format_RGB32);
     black.fill(Qt::black);
     white.fill(Qt::white);
     black = Render(look, black);
     white = Render(look, white);
-    const int width = look.frame.width();
+    const int width = look.area.width();
     const auto count =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(look.frame.height());
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(look.area.height());
     look.fixed.resize(count);
     look.seeThrough.assign(count, 0);
     look.seen.assign(count, 0);
     look.next.assign(count, 0);
     look.under.resize(count * kSeen);
     look.over.resize(count * kSeen);
-    for (int y = 0; y < look.frame.height(); ++y) {
+    for (int y = 0; y < look.area.height(); ++y) {
         const auto* b = reinterpret_cast<const std::uint32_t*>(black.constScanLine(y));
         const auto* w = reinterpret_cast<const std::uint32_t*>(white.constScanLine(y));
         for (int x = 0; x < width; ++x) {
@@ -92,23 +92,23 @@ ControlLooks::Look* ControlLooks::Find(QWidget& control, const QRect& rect, QPoi
 }
 
 void ControlLooks::Learn(Look& look, const QImage& image) {
-    // The image's device pixels over the frame, black where it reaches past the image.
-    QImage back(look.frame.size(), QImage::Format_RGB32);
+    // The image's device pixels over the area, black where it reaches past the image.
+    QImage back(look.area.size(), QImage::Format_RGB32);
     back.fill(Qt::black);
     platform::DevicePixels face;
     platform::SampleScaled(image, look.rect.adjusted(-look.offset.x(), -look.offset.y(), 2, 2),
                            look.at, look.scale, face);
-    const QRect shared = face.area & look.frame;
+    const QRect shared = face.area & look.area;
     for (int y = shared.top(); y <= shared.bottom(); ++y) {
         const std::uint32_t* from = face.pixels.data() + (y - face.area.top()) * face.area.width() +
                                     shared.left() - face.area.left();
         std::copy(from, from + shared.width(),
-                  reinterpret_cast<std::uint32_t*>(back.scanLine(y - look.frame.top())) +
-                      shared.left() - look.frame.left());
+                  reinterpret_cast<std::uint32_t*>(back.scanLine(y - look.area.top())) +
+                      shared.left() - look.area.left());
     }
     const QImage drawn = Render(look, back);
-    const int width = look.frame.width();
-    for (int y = 0; y < look.frame.height(); ++y) {
+    const int width = look.area.width();
+    for (int y = 0; y < look.area.height(); ++y) {
         const auto* under = reinterpret_cast<const std::uint32_t*>(back.constScanLine(y));
         const auto* over = reinterpret_cast<const std::uint32_t*>(drawn.constScanLine(y));
         for (int x = 0; x < width; ++x) {
@@ -131,8 +131,8 @@ bool ControlLooks::Known(const Look& look, const platform::DevicePixels& device)
     const std::uint32_t* pixel = device.pixels.data();
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x, ++pixel) {
-            const auto i = static_cast<std::size_t>((y - look.frame.top()) * look.frame.width() +
-                                                    x - look.frame.left());
+            const auto i = static_cast<std::size_t>((y - look.area.top()) * look.area.width() + x -
+                                                    look.area.left());
             if (!look.seeThrough[i]) continue;
             const auto* values = look.under.data() + i * kSeen;
             if (std::find(values, values + look.seen[i], *pixel) == values + look.seen[i])
@@ -144,14 +144,14 @@ bool ControlLooks::Known(const Look& look, const platform::DevicePixels& device)
 bool ControlLooks::Compose(QWidget& control, const QRect& rect, const QImage& image, QPoint at,
                            double scale, platform::DevicePixels& device) {
     Look* look = Find(control, rect, at, scale);
-    if (look == nullptr || !look->frame.contains(device.area)) return false;
+    if (look == nullptr || !look->area.contains(device.area)) return false;
     if (!Known(*look, device)) Learn(*look, image);
     const QRect& area = device.area;
     std::uint32_t* pixel = device.pixels.data();
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x, ++pixel) {
-            const auto i = static_cast<std::size_t>((y - look->frame.top()) * look->frame.width() +
-                                                    x - look->frame.left());
+            const auto i = static_cast<std::size_t>((y - look->area.top()) * look->area.width() +
+                                                    x - look->area.left());
             if (!look->seeThrough[i]) {
                 *pixel = look->fixed[i];
                 continue;

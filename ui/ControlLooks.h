@@ -39,10 +39,10 @@ class ControlLooks : public QObject {
         QRect rect;
         QPoint at;
         double scale = 0;
-        QRect frame;    // the window's device pixels it holds
-        QPoint offset;  // where the control lies in the frame, in window pixels
+        QRect area;     // the window's device pixels it holds
+        QPoint offset;  // where the control lies in the area, in window pixels
         bool known = false;
-        // Per pixel of the frame, row by row: what it shows over any value, or the values under
+        // Per pixel of the area, row by row: what it shows over any value, or the values under
         // it last seen, with what it shows over each, newest in turn.
         std::vector<std::uint32_t> fixed;
         std::vector<std::uint8_t> seeThrough, seen, next;
@@ -50,7 +50,7 @@ class ControlLooks : public QObject {
     };
 
     Look* Find(QWidget& control, const QRect& rect, QPoint at, double scale);
-    // Qt's drawing of the look over `back`, the frame's size.
+    // Qt's drawing of the look over `back`, the area's size.
     QImage Render(const Look& look, QImage back);
     void Learn(Look& look, const QImage& image);
     // False where some pixel shows a value under it whose look is not known yet.

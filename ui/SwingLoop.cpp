@@ -3,8 +3,8 @@
 #include <QScopedValueRollback>
 #include <optional>
 
-#include "pendulum/ClockUnwrap.h"
 #include "pendulum/Swing.h"
+#include "pendulum/UnwrappedClock.h"
 #include "sound/PlayWave.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
@@ -64,13 +64,13 @@ void frmMetronom::PlayTick(const platform::TickTime& when) {
 // phase just brought up to date. The swing's arithmetic is the Swing's; the first pass samples
 // the phase 0 of the start.
 void frmMetronom::SwingLoop() {
-    pendulum::ClockUnwrap unwrap;
+    pendulum::UnwrappedClock unwrap;
     // Every call is one reading of the clock.
     const auto clock = [&] { return unwrap(sys_.timeGetTime()); };
     const auto reading = [&] {
-        pendulum::ClockReading now{clock(), std::nullopt};
+        pendulum::PassReading now{clock(), std::nullopt};
         if (const auto count = sys_.OutputFrameNow())
-            now.output = pendulum::OutputCount{count->stream, count->frame, count->framesPerMs};
+            now.output = pendulum::OutputFrame{count->stream, count->frame, count->framesPerMs};
         return now;
     };
     Pendulum.IsStopped = kFalse;
@@ -85,7 +85,7 @@ void frmMetronom::SwingLoop() {
         ToggleRod();
         TakeChosenTempo(swing, askedTop);
         const pendulum::Swing::Pass pass = swing.Next(reading(), sys_.TickLeadMs());
-        Pendulum.Phase = pass.Phase;
+        Pendulum.Phase = pass.phase;
         if (pass.tempoChanged) {
             Pendulum.PhaseRate = swing.State().PhaseRate;
             Pendulum.SliderRadius = swing.State().SliderRadius;
@@ -93,13 +93,13 @@ void frmMetronom::SwingLoop() {
             if (chosenTop_ == askedTop) chosenTop_.reset();
         }
         if (pass.tick) PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame});
-        if (pass.BeatInterval) {
+        if (pass.beatInterval) {
             const bool leftRed = !Pendulum.LampToggle;
             Image1->setPixmap(leftRed ? PicRed->pixmap() : PicBlue->pixmap());
             Image2->setPixmap(leftRed ? PicBlue->pixmap() : PicRed->pixmap());
             Pendulum.LampToggle = leftRed ? kTrue : kFalse;
             // A zero interval would divide by zero: the last tempo stays.
-            if (*pass.BeatInterval != 0) MeasuredBpm = 60000 / *pass.BeatInterval;
+            if (*pass.beatInterval != 0) MeasuredBpm = 60000 / *pass.beatInterval;
             PrintBpm(MeasuredBpm);
         } else if (!pass.crossing) {
             PrintBpm(MeasuredBpm);

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     for (long k = 0; k < beats; ++k) {
         const double instant = first + static_cast<double>(k) * intervalMs;
         // The beat loop hands each tick over as soon as it falls within the player's lead.
-        SleepUntilMs(instant - player.LeadMs());
+        SleepUntilMs(instant - player.PlayAheadMs());
         // The program's clock is the monotonic one truncated to 32 bits.
         player.Play(wav, platform::TickTime{std::fmod(instant, 4294967296.0)});
         std::fprintf(log, "%.6f\n", instant);

@@ -1,5 +1,5 @@
-# A quoted include that names no folder is looked for beside the including file first, where no
-# include root can keep a layer from another's header (sound/ holds two). Fails on every
+# A quoted include that names no folder is looked for beside the including file first, past the
+# include roots, and reads differently from every other include of the tree. Fails on every
 # such include in the given folders of the source tree.
 #   cmake -DSOURCE_ROOT=... -DFOLDERS=common,pendulum,... -P FolderIncludes.cmake
 string(REPLACE "," ";" folders "${FOLDERS}")

@@ -37,9 +37,9 @@ TEST_P(CrossingDetectorCases, FindsTheBeatsAndTheirInterpolatedIntervals) {
         });
         EXPECT_EQ(read, pass.readings.size()) << "pass " << i;
         EXPECT_EQ(found.crossing, pass.readings.size() == 2) << "pass " << i;
-        ASSERT_EQ(found.BeatInterval.has_value(), pass.beat.has_value()) << "pass " << i;
+        ASSERT_EQ(found.beatInterval.has_value(), pass.beat.has_value()) << "pass " << i;
         if (pass.beat) {
-            EXPECT_DOUBLE_EQ(*found.BeatInterval, *pass.beat) << "pass " << i;
+            EXPECT_DOUBLE_EQ(*found.beatInterval, *pass.beat) << "pass " << i;
         }
     }
     EXPECT_DOUBLE_EQ(detector.LastCrossTime(), c.lastCrossTime);

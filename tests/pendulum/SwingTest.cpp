@@ -39,12 +39,12 @@ struct SwingRun {
 
     SwingRun(
         double top, double startMs, double untilMs,
-        const std::function<std::optional<pendulum::OutputCount>(double)>& output,
+        const std::function<std::optional<pendulum::OutputFrame>(double)>& output,
         const std::function<double(double)>& nextPass = [](double ms) { return ms + kPassMs; }) {
         pendulum::Swing swing(AtTop(top), kWeight);
         for (double ms = startMs; ms < untilMs; ms = nextPass(ms)) {
             const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
-            samples.emplace_back(ms, pass.Sample);
+            samples.emplace_back(ms, pass.sample);
             if (pass.tick) ticks.push_back({*pass.tick, ms});
         }
     }
@@ -62,8 +62,8 @@ struct SwingRun {
 
 // An output whose count runs at `perMs` frames per system ms, from frame `from` at `startMs`.
 auto Output(std::uint64_t stream, double startMs, double from, double perMs) {
-    return [=](double ms) -> std::optional<pendulum::OutputCount> {
-        return pendulum::OutputCount{stream, from + (ms - startMs) * perMs, kFramesPerMs};
+    return [=](double ms) -> std::optional<pendulum::OutputFrame> {
+        return pendulum::OutputFrame{stream, from + (ms - startMs) * perMs, kFramesPerMs};
     };
 }
 
@@ -119,7 +119,7 @@ TEST(SwingTest, AfterTheOutputIsLostItTakesUpTheNewStreamsCount) {
     const auto second = Output(2, backAt, 0, kFramesPerMs);
     const SwingRun run(131, 1000, 1000 + 10.5 * beat, [&](double ms) {
         if (ms < lostAt) return first(ms);
-        if (ms < backAt) return std::optional<pendulum::OutputCount>{};
+        if (ms < backAt) return std::optional<pendulum::OutputFrame>{};
         return second(ms);
     });
     ASSERT_EQ(run.ticks.size(), 10u);
@@ -167,7 +167,7 @@ TEST(SwingTest, ThePictureFollowsASoundCard200PpmFast) {
 TEST(SwingTest, WithoutAnOutputTicksComeOnTheSystemClock) {
     const double beat = BeatMs(300);
     const SwingRun run(300, 5000, 5000 + 20 * beat,
-                       [](double) { return std::optional<pendulum::OutputCount>{}; });
+                       [](double) { return std::optional<pendulum::OutputFrame>{}; });
     ASSERT_EQ(run.ticks.size(), 20u);
     for (std::size_t k = 0; k < run.ticks.size(); ++k) {
         EXPECT_EQ(run.ticks[k].place.stream, 0u);
@@ -212,9 +212,9 @@ TEST(SwingTest, ANewTempoHoldsFromTheNextCrossingWhoseTickIsStillAhead) {
                 EXPECT_FALSE(changedAtMs) << "the change comes once";
                 changedAtMs = ms;
             }
-            if (lastMs > 0 && (lastSample > 0) != (pass.Sample > 0) && lastSample != 0)
-                crossings.push_back(lastMs + (ms - lastMs) * lastSample / (lastSample - pass.Sample));
-            lastSample = pass.Sample;
+            if (lastMs > 0 && (lastSample > 0) != (pass.sample > 0) && lastSample != 0)
+                crossings.push_back(lastMs + (ms - lastMs) * lastSample / (lastSample - pass.sample));
+            lastSample = pass.sample;
             lastMs = ms;
             if (pass.tick) ticks.push_back({*pass.tick, ms});
         }

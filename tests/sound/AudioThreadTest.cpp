@@ -1,7 +1,6 @@
 // What the audio thread runs allocates nothing, frees nothing and loses no tick. This test
 // program replaces the global operator new and delete with ones that count, per thread: the
 // thread that plays the output's part counts only while it is inside the player's callback.
-#include <SDL2/SDL_audio.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +15,7 @@
 #include <vector>
 
 #include "SoundFiles.h"
-#include "sound/TickMixer.h"
+#include "placement/TickMixer.h"
 #include "sound/TickPlayer.h"
 
 namespace {
@@ -88,7 +87,7 @@ class ScriptedDevice final : public platform::AudioOutput {
         wake_.notify_all();
         if (thread_.joinable()) thread_.join();
     }
-    platform::AudioFormat Expected() override { return {48000, 4, 2, AUDIO_S16SYS, 0, 960, 60}; }
+    platform::AudioFormat Expected() override { return {48000, 4, 2, {}, 0, 960, 60}; }
 
     // Lets the device fill `buffers` buffers and waits until it has, or is closed.
     void Run(int buffers) {

@@ -12,8 +12,8 @@
 #include <new>
 
 #include "SoundFiles.h"
+#include "placement/TickMixer.h"
 #include "platform/WavDecoder.h"
-#include "sound/TickMixer.h"
 
 namespace {
 

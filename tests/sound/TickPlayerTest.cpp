@@ -363,7 +363,7 @@ class HungOutput final : public platform::AudioOutput {
         std::unique_lock<std::mutex> held(gate_->lock);
         if (!hangInOpen_) gate_->opened.wait(held, [&] { return gate_->release; });
     }
-    platform::AudioFormat Expected() override { return {48000, 4, 2, 0, 0, 480, 0}; }
+    platform::AudioFormat Expected() override { return {48000, 4, 2, {}, 0, 480, 0}; }
 
   private:
     std::shared_ptr<Gate> gate_;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "placement/UnwrapInstant.h"
 #include "platform/Services.h"
-#include "sound/UnwrapInstant.h"
 
 // Scripted time for tests: the clock moves only when the code waits for the next refresh, or
 // when a test moves it. The pump runs the test's script instead of real window events.
@@ -51,7 +51,7 @@ class FakeServices : public platform::Services {
         for (Tick& tick : played)
             if (!Come(tick)) tick.cancelled = true;
     }
-    void sndPlaySound(const std::string& path, const platform::TickTime& when) override {
+    void ScheduleTick(const std::string& path, const platform::TickTime& when) override {
         played.push_back({path, when.instantMs, when.stream, when.frame, now});
     }
     std::optional<platform::OutputFrame> OutputFrameNow() override {

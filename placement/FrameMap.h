@@ -4,14 +4,14 @@
 
 namespace sound {
 
-// The output's frame count against the monotonic clock, for the picture and for a tick that
-// comes with a clock instant only. The audio callback reports each buffer as it starts to fill
-// it. A callback can come late (its thread, or the server's request, woken late) but never
+// The map between the output's frames and the program's millisecond clock, for the picture and for
+// a tick that comes with a clock instant only. The audio callback reports each buffer as it starts
+// to fill it. A callback can come late (its thread, or the server's request, woken late) but never
 // early, so the map puts frame f at BaseMs() + f * MsPerFrame(), along the earliest callbacks
 // of the last few seconds: no fit, no sort, a running minimum.
-class FrameClock {
+class FrameMap {
   public:
-    explicit FrameClock(double framesPerSecond) noexcept;
+    explicit FrameMap(double framesPerSecond) noexcept;
 
     // Audio thread: the buffer that starts at frame BufferStart() and holds `frames` frames is
     // being filled now, at clock reading `nowMs`.
@@ -28,7 +28,7 @@ class FrameClock {
     // clock is off (the map moved by less than kMostDriftMs over the last span, and did not
     // start again): an output that only sleeps between buffers (SDL's dummy and disk drivers)
     // runs percents slow, and the swing must not follow it.
-    bool IsClock() const noexcept { return isClock_; }
+    bool KeepsPace() const noexcept { return keepsPace_; }
 
   private:
     void StartWindow(double offsetMs) noexcept;
@@ -45,7 +45,7 @@ class FrameClock {
     double previousLowMs_ = 0;
     int spans_ = 0;  // spans completed since the (re)start
     bool settled_ = false;
-    bool isClock_ = false;
+    bool keepsPace_ = false;
 };
 
 }  // namespace sound

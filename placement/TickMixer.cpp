@@ -1,4 +1,4 @@
-#include "sound/TickMixer.h"
+#include "placement/TickMixer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@ namespace sound {
 TickMixer::TickMixer(int frameBytes, std::uint8_t silence, double framesPerSecond)
     : frameBytes_(static_cast<std::size_t>(std::max(frameBytes, 1))),
       silence_(silence),
-      clock_(framesPerSecond) {}
+      map_(framesPerSecond) {}
 
 TickMixer::~TickMixer() {
     FreeRetired();
@@ -58,7 +58,7 @@ void TickMixer::Continue(std::uint8_t* out, int frames) noexcept {
 
 void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
     if (frames <= 0) return;
-    clock_.OnBuffer(nowMs, frames);
+    map_.OnBuffer(nowMs, frames);
     if (cancel_.exchange(false)) {
         Retire(waiting_);
         waiting_ = nullptr;
@@ -69,7 +69,7 @@ void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
     }
     int done = 0;
     if (waiting_ != nullptr) {
-        const std::int64_t offset = waiting_->startFrame - clock_.BufferStart();
+        const std::int64_t offset = waiting_->startFrame - map_.BufferStart();
         if (offset < frames) {
             // A tick whose frame has passed starts at once, at the start of this buffer.
             done = static_cast<int>(std::max<std::int64_t>(offset, 0));

@@ -1,4 +1,4 @@
-#include "sound/TickMixer.h"
+#include "placement/TickMixer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "sound/FrameClock.h"
+#include "placement/FrameMap.h"
 
 namespace sound {
 
@@ -43,7 +43,7 @@ class TickMixer {
     // `nowMs`. Allocates nothing, frees nothing, takes no lock.
     void Render(std::uint8_t* out, int frames, double nowMs) noexcept;
     // Audio thread: the map of the frames filled so far.
-    const FrameClock& Clock() const noexcept { return clock_; }
+    const FrameMap& Map() const noexcept { return map_; }
 
   private:
     void Retire(Tick* done) noexcept;
@@ -53,7 +53,7 @@ class TickMixer {
 
     const std::size_t frameBytes_;
     const std::uint8_t silence_;
-    FrameClock clock_;
+    FrameMap map_;
     std::atomic<Tick*> handedOver_{nullptr};
     std::atomic<bool> cancel_{false};
     // Ticks the audio thread is done with: a list it pushes onto and the program's side takes

@@ -1,4 +1,4 @@
-#include "sound/UnwrapInstant.h"
+#include "placement/UnwrapInstant.h"
 
 #include <cmath>
 

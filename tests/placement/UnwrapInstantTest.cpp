@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "CaseName.h"
-#include "sound/UnwrapInstant.h"
+#include "placement/UnwrapInstant.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ namespace pendulum {
 // Readings of the 32-bit millisecond clock as a count that does not wrap: each reading adds
 // its difference to the previous one modulo 2^32, so the pass across the wrap is an ordinary
 // pass.
-class ClockUnwrap {
+class UnwrappedClock {
   public:
     double operator()(std::uint32_t reading) {
         if (!started_) {

@@ -1,4 +1,4 @@
-#include "sound/FrameClock.h"
+#include "placement/FrameMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,21 +21,21 @@ constexpr double kRestartMs = 100.0;
 constexpr double kBurstGapOfABuffer = 0.5;
 }  // namespace
 
-FrameClock::FrameClock(double framesPerSecond) noexcept
+FrameMap::FrameMap(double framesPerSecond) noexcept
     : msPerFrame_(framesPerSecond > 0 ? 1000.0 / framesPerSecond : 1000.0 / 48000),
       baseMs_(std::numeric_limits<double>::quiet_NaN()) {}
 
-void FrameClock::StartWindow(double offsetMs) noexcept {
+void FrameMap::StartWindow(double offsetMs) noexcept {
     windowStartFrame_ = static_cast<double>(bufferStart_);
     currentLowMs_ = offsetMs;
     previousLowMs_ = offsetMs;
     baseMs_ = offsetMs;
     spans_ = 0;
     settled_ = false;
-    isClock_ = false;
+    keepsPace_ = false;
 }
 
-void FrameClock::OnBuffer(double nowMs, int frames) noexcept {
+void FrameMap::OnBuffer(double nowMs, int frames) noexcept {
     const bool first = std::isnan(baseMs_);
     if (!first) bufferStart_ += bufferFrames_;
     const double offsetMs = nowMs - static_cast<double>(bufferStart_) * msPerFrame_;
@@ -54,7 +54,7 @@ void FrameClock::OnBuffer(double nowMs, int frames) noexcept {
     }
     if ((static_cast<double>(bufferStart_) - windowStartFrame_) * msPerFrame_ >= kSpanMs) {
         ++spans_;
-        isClock_ = spans_ >= 1 && std::abs(currentLowMs_ - previousLowMs_) <= kMostDriftMs;
+        keepsPace_ = spans_ >= 1 && std::abs(currentLowMs_ - previousLowMs_) <= kMostDriftMs;
         windowStartFrame_ = static_cast<double>(bufferStart_);
         previousLowMs_ = currentLowMs_;
         currentLowMs_ = offsetMs;
