@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <algorithm>
+#include <iterator>
 
 #include "platform/HandOverSocket.h"
 
@@ -57,41 +59,55 @@ class BusObject final : public QDBusVirtualObject {
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         const QString member = message.member();
-        const QString signature = message.signature();
         const QVariantList args = message.arguments();
-        std::optional<QDBusMessage> reply;
-        const auto fault = [&](const std::optional<std::string>& text) {
-            return text ? message.createErrorReply(FaultName(id_), QString::fromStdString(*text))
-                        : message.createReply();
+        const auto answer = [&](const std::optional<std::string>& fault) {
+            return fault ? message.createErrorReply(FaultName(id_), QString::fromStdString(*fault))
+                         : message.createReply();
         };
-        if (message.interface() == kApplication) {
-            if (member == QLatin1String("Activate") && signature == QLatin1String("a{sv}")) {
-                receiver_.Activate(TokenOf(args[0]));
-                reply = message.createReply();
-            } else if (member == QLatin1String("Open") && signature == QLatin1String("asa{sv}")) {
-                reply = message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-                                                 QStringLiteral("the metronome opens no files"));
-            } else if (member == QLatin1String("ActivateAction") &&
-                       signature == QLatin1String("sava{sv}")) {
-                std::string option = "--" + args[0].toString().toStdString();
-                const QVariantList parameter = qdbus_cast<QVariantList>(args[1]);
-                if (!parameter.isEmpty())
-                    option += "=" + qdbus_cast<QDBusVariant>(parameter.front())
-                                        .variant()
-                                        .toString()
-                                        .toStdString();
-                reply = fault(receiver_.Apply({option}));
+        // The methods by interface, name and argument types.
+        const struct {
+            QString interface;
+            const char* member;
+            const char* signature;
+        } methods[] = {
+            {kApplication, "Activate", "a{sv}"},
+            {kApplication, "Open", "asa{sv}"},
+            {kApplication, "ActivateAction", "sava{sv}"},
+            {OptionsInterface(id_), "Apply", "as"},
+        };
+        const auto* method = std::find_if(std::begin(methods), std::end(methods), [&](auto& m) {
+            return m.interface == message.interface() && member == QLatin1String(m.member);
+        });
+        if (method == std::end(methods)) return false;  // QtDBus answers that there is none
+        QDBusMessage reply;
+        if (message.signature() != QLatin1String(method->signature)) {
+            reply = message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                QStringLiteral("%1 takes (%2), not (%3)")
+                    .arg(member, QLatin1String(method->signature), message.signature()));
+        } else if (member == QLatin1String("Activate")) {
+            receiver_.Activate(TokenOf(args[0]));
+            reply = message.createReply();
+        } else if (member == QLatin1String("Open")) {
+            reply = message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                                             QStringLiteral("the metronome opens no files"));
+        } else if (member == QLatin1String("ActivateAction")) {
+            std::string option = "--" + args[0].toString().toStdString();
+            const QVariantList parameter = qdbus_cast<QVariantList>(args[1]);
+            if (!parameter.isEmpty()) {
+                QVariant value = parameter.front();
+                if (value.canConvert<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+                option += "=" + value.toString().toStdString();
             }
-        } else if (message.interface() == OptionsInterface(id_) &&
-                   member == QLatin1String("Apply") && signature == QLatin1String("as")) {
+            reply = answer(receiver_.Apply({option}));
+        } else {
             std::vector<std::string> options;
             for (const QString& option : args[0].toStringList())
                 options.push_back(option.toStdString());
-            reply = fault(options.empty() ? std::optional<std::string>("no options given")
-                                          : receiver_.Apply(options));
+            reply = answer(options.empty() ? std::optional<std::string>("no options given")
+                                           : receiver_.Apply(options));
         }
-        if (!reply) return false;  // QtDBus answers with UnknownMethod
-        connection.send(*reply);
+        connection.send(reply);
         return true;
     }
 
