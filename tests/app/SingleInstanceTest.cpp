@@ -225,6 +225,68 @@ TEST_F(SingleInstance, OtherUsersNeitherMeetNorTakeThisUsersLock) {
               "ruravove: a process of another user holds this user's lock; not starting\n");
 }
 
+// Second starts' command lines, handed to a running first on a bus of the test's own and,
+// without one, through the lock's socket: good ones end with status 0 at once, bad ones name
+// the fault with status 2 before anything reaches the first, which runs on.
+TEST_F(SingleInstance, ASecondStartsCommandLineIsHandedOverOrRefused) {
+    const std::string tempo =
+        "ruravove: invalid value '300': --tempo takes a whole number of beats per minute from 22 "
+        "to 275\nTry 'ruravove --help' for more information.\n";
+    const struct {
+        QStringList arguments;
+        int status;
+        std::string err;
+    } rows[] = {
+        {{}, 0, ""},
+        {{"Klack"}, 0, ""},
+        {{"--tempo=90"}, 0, ""},
+        {{"--tempo", "100"}, 0, ""},
+        {{"--tempo=90", "--tempo=95", "--sound=Holz"}, 0, ""},
+        {{"--toggle"}, 0, ""},
+        {{"--stop", "--stop"}, 0, ""},
+        {{"--start"}, 0, ""},
+        {{"--beats=4", "--accent=bell", "--volume=70", "--ramp=100-140/+2/4", "--silent=2:2"},
+         0, ""},
+        {{"--tempo=300"}, 2, tempo},
+        {{"--start", "--stop"}, 2,
+         "ruravove: --start, --stop and --toggle exclude each other\nTry 'ruravove --help' for "
+         "more information.\n"},
+        {{"--bogus"}, 2,
+         "ruravove: unrecognized option '--bogus'\nTry 'ruravove --help' for more "
+         "information.\n"},
+        {{"--tempo"}, 2,
+         "ruravove: option '--tempo' requires an argument\nTry 'ruravove --help' for more "
+         "information.\n"},
+    };
+    QProcess bus;
+    bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile",
+                              "--address=unix:path=" + folder.filePath("bus"), "--print-address"});
+    ASSERT_TRUE(bus.waitForReadyRead(10000));
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    for (const QString& way : {address, "unix:path=" + folder.filePath("no-bus")}) {
+        SCOPED_TRACE(way.toStdString());
+        QProcessEnvironment on = environment;
+        on.insert("DBUS_SESSION_BUS_ADDRESS", way);
+        QProcess& first = Start(on);
+        ASSERT_TRUE(WaitForFirst(first));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.arguments.join(' ').toStdString());
+            QElapsedTimer clock;
+            clock.start();
+            QProcess& second = Start(on, "", row.arguments);
+            ASSERT_TRUE(second.waitForFinished(5000));
+            EXPECT_LT(clock.elapsed(), 1000);
+            EXPECT_EQ(second.exitCode(), row.status);
+            EXPECT_EQ(second.readAllStandardError().toStdString(), row.err);
+            EXPECT_EQ(first.state(), QProcess::Running);
+        }
+        first.kill();
+        first.waitForFinished(5000);
+    }
+    bus.terminate();
+    bus.waitForFinished(5000);
+}
+
 // The lock as the platform takes it.
 TEST(InstanceLock, OneHolderAtATimeAndOnlyThisUserIsConnected) {
     ASSERT_EQ(platform::AcquireSingleInstance(kId), platform::InstanceLock::Own);
