@@ -16,6 +16,7 @@
 #include "app/SecondStart.h"
 #include "platform/Fonts.h"
 #include "platform/LibraryPages.h"
+#include "platform/Paths.h"
 #include "platform/QtChoices.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundLibraryMessages.h"
@@ -26,6 +27,13 @@
 #include "ui/frmMetronom.h"
 
 std::vector<std::string> SoundFolders() { return {UserSoundPath, AppPath}; }
+
+std::vector<std::string> BellFolders() { return {UserSoundPath, AppPath + "bell/"}; }
+
+std::string SettingsPath() {
+    const std::string config = platform::UserConfigHome();
+    return config.empty() ? std::string() : config + "/ruravove/settings";
+}
 
 void InitTitleAndIni() {
     AppTitle = "Velkor's Ruravove";
@@ -96,6 +104,8 @@ int Main(int argc, char** argv) {
     frmMetronom window(services);
     window.PicMet->SetWindowPixels(pixels.get());
     window.SoundFolders = SoundFolders();
+    window.BellFolders = BellFolders();
+    window.SettingsPath = SettingsPath();
     CenterForm(window);
     FillSoundList(window);
     window.show();
@@ -105,6 +115,7 @@ int Main(int argc, char** argv) {
     platform::ReleaseFilePages(platform::LoadedLibraries());
     window.List1->setFocus();
     window.FirstRun();
+    window.LoadSettings();
     ApplyOptions(window, arguments.options);
     ServeSecondStarts(window);
     return app->exec();

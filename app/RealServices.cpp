@@ -61,6 +61,11 @@ void RealServices::ScheduleTick(const std::string& path, const platform::TickTim
     player_.Play(path, when);
 }
 
+void RealServices::ScheduleVoicedTick(const std::string& path, const platform::TickTime& when,
+                                      const platform::TickVoicing& voicing) {
+    player_.Play(path, when, voicing);
+}
+
 std::optional<platform::OutputFrame> RealServices::OutputFrameNow() { return player_.FrameNow(); }
 
 double RealServices::TickLeadMs() { return player_.PlayAheadMs() + platform::RefreshPeriodMs(); }

@@ -18,6 +18,8 @@ class RealServices final : public platform::Services {
     void StartTicks() override;
     void StopTicks() override;
     void ScheduleTick(const std::string& path, const platform::TickTime& when) override;
+    void ScheduleVoicedTick(const std::string& path, const platform::TickTime& when,
+                            const platform::TickVoicing& voicing) override;
     std::optional<platform::OutputFrame> OutputFrameNow() override;
     double TickLeadMs() override;
     [[noreturn]] void EndProgram() override;

@@ -51,9 +51,39 @@ void Say(const std::string& line) { std::fputs(("ruravove: " + line + "\n").c_st
 
 }  // namespace
 
+namespace {
+
+// The practice choices of the window with those of `options` in their place.
+practice::Choices PracticeWith(practice::Choices choices, const StartOptions& options) {
+    if (options.beats) choices.beatsPerBar = *options.beats;
+    if (options.accent) choices.accent = *options.accent;
+    if (options.volume) choices.volumePercent = *options.volume;
+    if (options.ramp) {
+        choices.ramp.reset();
+        if (options.ramp->bars > 0)
+            choices.ramp = practice::Ramp{options.ramp->step, options.ramp->bars, options.ramp->to};
+    }
+    if (options.silent) {
+        choices.silent.reset();
+        if (options.silent->play > 0)
+            choices.silent = practice::SilentBars{options.silent->play, options.silent->mute};
+    }
+    return choices;
+}
+
+}  // namespace
+
 void ApplyOptions(frmMetronom& window, const StartOptions& options) {
     if (options.sound) window.ChooseSound(*options.sound);
-    if (options.tempo) window.ChooseTempo(*options.tempo);
+    // The trainer starts from the tempo set: FROM sets it, unless --tempo does.
+    if (options.tempo) {
+        window.ChooseTempo(*options.tempo);
+    } else if (options.ramp && options.ramp->bars > 0) {
+        window.ChooseTempo(options.ramp->from);
+    }
+    // Choosing again starts the bars anew: only when a practice option is given.
+    if (options.beats || options.accent || options.volume || options.ramp || options.silent)
+        window.ChoosePractice(PracticeWith(window.PracticeChoices(), options));
     switch (options.run) {
         case StartOptions::Run::Keep:
             break;

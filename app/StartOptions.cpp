@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <initializer_list>
+#include <vector>
+
+#include "practice/Choices.h"
 
 namespace {
 
-constexpr int kSlowest = 22;
-constexpr int kFastest = 275;
+constexpr int kSlowest = practice::kSlowestBpm;
+constexpr int kFastest = practice::kFastestBpm;
 
 // A whole number written in decimal digits alone, without sign or spaces.
 std::optional<int> Whole(std::string_view text) {
@@ -26,14 +28,16 @@ std::optional<int> WholeIn(std::string_view text, int low, int high) {
     return value;
 }
 
-std::optional<int> OneOf(std::string_view text, std::initializer_list<int> allowed) {
+template <typename Values>
+std::optional<int> OneOf(std::string_view text, const Values& allowed) {
     const std::optional<int> value = Whole(text);
     if (!value || std::find(allowed.begin(), allowed.end(), *value) == allowed.end())
         return std::nullopt;
     return value;
 }
 
-// "FROM-TO/+STEP/BARS", rising: FROM below TO, both tempos, STEP 1 to 50 BPM, BARS 1 to 64.
+// "FROM-TO/+STEP/BARS", rising: FROM below TO, both tempos, STEP and BARS as the trainer takes
+// them.
 std::optional<StartOptions::Ramp> ReadRamp(std::string_view text) {
     if (text == "off") return StartOptions::Ramp{};
     const std::size_t dash = text.find('-');
@@ -44,22 +48,38 @@ std::optional<StartOptions::Ramp> ReadRamp(std::string_view text) {
     if (last == std::string_view::npos) return std::nullopt;
     const auto from = WholeIn(text.substr(0, dash), kSlowest, kFastest);
     const auto to = WholeIn(text.substr(dash + 1, slash - dash - 1), kSlowest, kFastest);
-    const auto step = WholeIn(text.substr(slash + 2, last - slash - 2), 1, 50);
-    const auto bars = WholeIn(text.substr(last + 1), 1, 64);
+    const auto step = WholeIn(text.substr(slash + 2, last - slash - 2), 1, practice::kMostStepBpm);
+    const auto bars = WholeIn(text.substr(last + 1), 1, practice::kMostBars);
     if (!from || !to || !step || !bars || *from >= *to) return std::nullopt;
     return StartOptions::Ramp{*from, *to, *step, *bars};
 }
 
-// "PLAY:MUTE", bars: 1 to 16 each.
+// "PLAY:MUTE", bars, each as many as silent bars take.
 std::optional<StartOptions::Silent> ReadSilent(std::string_view text) {
     if (text == "off") return StartOptions::Silent{};
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
-    const auto play = WholeIn(text.substr(0, colon), 1, 16);
-    const auto mute = WholeIn(text.substr(colon + 1), 1, 16);
+    const auto play = WholeIn(text.substr(0, colon), 1, practice::kMostBars);
+    const auto mute = WholeIn(text.substr(colon + 1), 1, practice::kMostBars);
     if (!play || !mute) return std::nullopt;
     return StartOptions::Silent{*play, *mute};
 }
+
+// "a, b or c" of the values above 0, or "a, b, c" and then `more` in place of the last "or".
+template <typename Values>
+std::string Listed(const Values& values, const std::string& more = {}) {
+    std::vector<std::string> words;
+    for (int value : values)
+        if (value > 0) words.push_back(std::to_string(value));
+    if (!more.empty()) words.push_back(more);
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return text;
+}
+
+const std::string kTempos = std::to_string(kSlowest) + " to " + std::to_string(kFastest);
+const std::string kMostBars = std::to_string(practice::kMostBars);
 
 std::optional<StartOptions::Accent> ReadAccent(std::string_view text) {
     if (text == "bell") return StartOptions::Accent::Bell;
@@ -78,7 +98,7 @@ std::optional<std::string> ReadStartOption(StartOptions& options, StartOption op
                 options.tempo = bpm;
                 return std::nullopt;
             }
-            return "--tempo takes a whole number of beats per minute from 22 to 275";
+            return "--tempo takes a whole number of beats per minute from " + kTempos;
         case StartOption::Sound:
             options.sound = std::string(value);
             return std::nullopt;
@@ -98,11 +118,11 @@ std::optional<std::string> ReadStartOption(StartOptions& options, StartOption op
                 options.beats = 0;
                 return std::nullopt;
             }
-            if (const auto beats = OneOf(value, {2, 3, 4, 5, 6, 7, 8, 9, 12})) {
+            if (const auto beats = OneOf(value, practice::kBeatsPerBar); beats && *beats > 0) {
                 options.beats = beats;
                 return std::nullopt;
             }
-            return "--beats takes 2, 3, 4, 5, 6, 7, 8, 9, 12 or off";
+            return "--beats takes " + Listed(practice::kBeatsPerBar, "off");
         case StartOption::Accent:
             if (const auto accent = ReadAccent(value)) {
                 options.accent = accent;
@@ -110,25 +130,26 @@ std::optional<std::string> ReadStartOption(StartOptions& options, StartOption op
             }
             return "--accent takes bell, louder or none";
         case StartOption::Volume:
-            if (const auto percent = OneOf(value, {100, 70, 50, 35, 25})) {
+            if (const auto percent = OneOf(value, practice::kVolumePercents)) {
                 options.volume = percent;
                 return std::nullopt;
             }
-            return "--volume takes 100, 70, 50, 35 or 25 (percent)";
+            return "--volume takes " + Listed(practice::kVolumePercents) + " (percent)";
         case StartOption::Ramp:
             if (const auto ramp = ReadRamp(value)) {
                 options.ramp = ramp;
                 return std::nullopt;
             }
-            return "--ramp takes FROM-TO/+STEP/BARS, e.g. 100-140/+2/4 (tempos from 22 to 275, "
-                   "FROM below TO, STEP 1 to 50, BARS 1 to 64), or off";
+            return "--ramp takes FROM-TO/+STEP/BARS, e.g. 100-140/+2/4 (tempos from " + kTempos +
+                   ", FROM below TO, STEP 1 to " + std::to_string(practice::kMostStepBpm) +
+                   ", BARS 1 to " + kMostBars + "), or off";
         case StartOption::Silent:
             if (const auto silent = ReadSilent(value)) {
                 options.silent = silent;
                 return std::nullopt;
             }
-            return "--silent takes PLAY:MUTE, bars heard and bars silent, 1 to 16 each, e.g. "
-                   "2:2, or off";
+            return "--silent takes PLAY:MUTE, bars heard and bars silent, 1 to " + kMostBars +
+                   " each, e.g. 2:2, or off";
     }
     return std::nullopt;
 }

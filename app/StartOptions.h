@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "practice/Choices.h"
+
 // What a command line asks of the metronome, at its start or handed to the copy that runs:
 // each choice stays empty when it is not given, and then nothing changes.
 struct StartOptions {
     enum class Run { Keep, Start, Stop, Toggle };
-    enum class Accent { Bell, Louder, None };
+    using Accent = practice::Accent;
     // The tempo trainer: from `from` to `to` BPM, `step` more every `bars` bars; all 0 for off.
     struct Ramp {
         int from = 0, to = 0, step = 0, bars = 0;

@@ -19,7 +19,8 @@
 # samples a second); STAT=events
 # (e.g. probes set with `perf probe`) counts them in the client, per second. THREADS=1 adds,
 # for each of the client's threads, its CPU and the times a second it went to sleep (voluntary
-# context switches) and was put off the core (involuntary).
+# context switches) and was put off the core (involuntary). SETTINGS=file starts the program
+# with that file as its remembered settings (bars, the bell, the trainer, silent bars...).
 # Prints "key value" lines.
 set -euo pipefail
 # In a network namespace of its own, where the program's copies meet no other copy's lock.
@@ -51,9 +52,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'echo "failed: line $LINENO: $BASH_COMMAND" >&2' ERR
 
-export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home
+export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus  # nor the user's session bus
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+if [[ -n ${SETTINGS:-} ]]; then
+    mkdir -p "$XDG_CONFIG_HOME/ruravove"
+    cp "$SETTINGS" "$XDG_CONFIG_HOME/ruravove/settings"
+fi
 export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/sound/native
 "$soundserver" start "$work/sound"
 sound_server=$(cat "$work/sound/server.pid")

@@ -6,6 +6,7 @@ function(ruravove_install_program destination)
   install(TARGETS ruravove RUNTIME DESTINATION ${destination} ${ARGN})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/sound/ticks/ DESTINATION ${destination} ${ARGN}
     FILES_MATCHING REGEX "\\.[wW][aA][vV]$")
+  install(FILES ${PROJECT_SOURCE_DIR}/sound/bell/Glocke.wav DESTINATION ${destination}/bell ${ARGN})
 endfunction()
 
 ruravove_install_program(${RURAVOVE_FOLDER} COMPONENT program)
@@ -30,6 +31,8 @@ target_compile_definitions(ruravove_app PUBLIC
   RURAVOVE_BUG_ADDRESS="${RURAVOVE_CONTACT_ADDRESS}"
   RURAVOVE_HOMEPAGE="${RURAVOVE_HOMEPAGE}"
   RURAVOVE_COPYRIGHT="${RURAVOVE_COPYRIGHT}")
+# The program's own sound stream names itself by the id too.
+target_compile_definitions(ruravove_platform PRIVATE RURAVOVE_APP_ID="${RURAVOVE_APP_ID}")
 if(TARGET art_icons)
   target_compile_definitions(art_icons PRIVATE RURAVOVE_APP_ID="${RURAVOVE_APP_ID}")
 endif()

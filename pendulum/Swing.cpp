@@ -10,28 +10,40 @@
 namespace pendulum {
 
 Swing::Swing(const PendulumState& state, WeightSize weight)
-    : state_(state), weight_(weight), tickMs_(-std::numeric_limits<double>::infinity()) {
-    Adopt(state);
+    : weight_(weight), tickMs_(-std::numeric_limits<double>::infinity()) {
+    TakeTempo(state);
 }
 
-void Swing::Adopt(const PendulumState& state) {
-    state_.PhaseRate = state.PhaseRate;
-    state_.SliderRadius = state.SliderRadius;
-    state_.SliderSwing = state.SliderSwing;
-    anglePerMs_ = state_.PhaseFactor * state_.PhaseRate;
+void Swing::TakeTempo(const PendulumState& state) {
+    state_ = state;
+    anglePerMs_ = state.PhaseFactor * state.PhaseRate;
     halfBeatMs_ = anglePerMs_ > 0 ? common::Pi / 2 / anglePerMs_ : 0;
 }
 
+void Swing::ChangeTempoAtLastTick(const PendulumState& state) {
+    nextTempo_ = state;
+    tempoMs_ = tickMs_;
+}
+
 void Swing::ChangeTempo(const PendulumState& state) {
-    if (!started_ || anglePerMs_ <= 0) {
-        Adopt(state);
-        return;
+    ChangeTempoAtLastTick(state);
+    if (started_ && anglePerMs_ > 0 && tickMs_ <= phaseMs_)
+        tempoMs_ = NextCrossingInstant(Phase_ * state_.PhaseFactor, anglePerMs_, phaseMs_);
+}
+
+void Swing::Advance(double ms) {
+    if (nextTempo_ && tempoMs_ <= ms) {
+        // A tick handed over late may lie behind the phase already: the new tempo then starts
+        // where the phase is.
+        const double at = std::max(tempoMs_, phaseMs_);
+        Phase_ += state_.PhaseRate * (at - phaseMs_);
+        TakeTempo(*nextTempo_);
+        nextTempo_.reset();
+        Phase_ += state_.PhaseRate * (ms - at);
+    } else {
+        Phase_ += state_.PhaseRate * (ms - phaseMs_);
     }
-    next_ = state;
-    // The crossing of the last tick handed over while it is still ahead, else the next one.
-    changeMs_ = tickMs_ > phaseMs_
-                    ? tickMs_
-                    : NextCrossingInstant(Phase_ * state_.PhaseFactor, anglePerMs_, phaseMs_);
+    if (Phase_ > common::TwoPi) Phase_ -= common::TwoPi;
 }
 
 double Swing::SwingMs(const PassReading& now) {
@@ -74,24 +86,15 @@ TickPlace Swing::Place(double swingMs) const {
 
 Swing::Pass Swing::Next(const PassReading& now, double leadMs) {
     const double ms = SwingMs(now);
-    Pass pass{};
     if (!started_) {
         started_ = true;
         beats_ = CrossingDetector(now.systemMs);
     } else {
-        double from = phaseMs_;
-        if (next_ && changeMs_ <= ms) {
-            Phase_ += state_.PhaseRate * (std::max(changeMs_, from) - from);
-            from = std::max(changeMs_, from);
-            Adopt(*next_);
-            next_.reset();
-            pass.tempoChanged = true;
-        }
-        Phase_ += state_.PhaseRate * (ms - from);
-        if (Phase_ > common::TwoPi) Phase_ -= common::TwoPi;
+        Advance(ms);
     }
     phaseMs_ = ms;
 
+    Pass pass{};
     pass.phase = Phase_;
     const double angle = Phase_ * state_.PhaseFactor;
     pass.sample = std::sin(angle);

@@ -47,7 +47,6 @@ class Swing {
         std::optional<double> beatInterval;  // the crossing is a beat, this many ms (system
                                              // clock) after the one before
         std::optional<TickPlace> tick;       // hand this tick over now
-        bool tempoChanged;                   // the tempo of ChangeTempo holds from this pass on
         Pose pose;
     };
     // Advances the phase to `now` (the first pass samples the phase 0 of the start), finds
@@ -55,29 +54,30 @@ class Swing {
     // beat's own when the pass that finds it comes later (after a stalled pass).
     Pass Next(const PassReading& now, double leadMs);
 
-    int CrossCount() const { return beats_.CrossCount(); }
-
-    // Runs at the tempo of `state` (its PhaseRate, SliderRadius and SliderSwing) from the next
-    // crossing whose tick is not yet handed over: the rod is upright there at either tempo, so
-    // neither the picture nor the beat grid jumps, and the ticks after it keep the new tempo.
+    // From the crossing of the tick handed over last on, the swing goes at the tempo of
+    // `state` (its phase rate, and the weight at its radius): the trainer's step at a bar line.
+    // The crossing keeps its instant, so every tick stays on the frame of its own crossing.
+    void ChangeTempoAtLastTick(const PendulumState& state);
+    // The same from the next crossing whose tick is not yet handed over, when no tick is ahead:
+    // a tempo chosen at any moment, and the rod is upright there at either tempo.
     void ChangeTempo(const PendulumState& state);
-    // The tempo and geometry the swing runs at.
-    const PendulumState& State() const { return state_; }
+
+    int CrossCount() const { return beats_.CrossCount(); }
 
   private:
     // The swing's time at `now`, in ms, taking up a new output's count where it stands.
     double SwingMs(const PassReading& now);
     TickPlace Place(double swingMs) const;
-
-    void Adopt(const PendulumState& state);
+    // Advances the phase from FrameTime_ to swing ms `ms`, taking up a new tempo on the way.
+    void Advance(double ms);
+    void TakeTempo(const PendulumState& state);
 
     PendulumState state_;
     const WeightSize weight_;
     double anglePerMs_ = 0;
     double halfBeatMs_ = 0;
-    // A tempo to take up at swing ms changeMs_.
-    std::optional<PendulumState> next_;
-    double changeMs_ = 0;
+    std::optional<PendulumState> nextTempo_;  // taken up at swing ms tempoMs_
+    double tempoMs_ = 0;
     bool started_ = false;
     CrossingDetector beats_{0};
     double Phase_ = 0;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -44,6 +45,15 @@ struct TickTime {
     double instantMs = 0;
     std::uint64_t stream = 0;
     std::int64_t frame = 0;
+};
+
+// How a tick sounds: at `gain` of its file's own level, and with the WAV at `bellPath` (none
+// when empty) mixed in from its first frame at `bellGain`. The defaults play the file as it is.
+struct TickVoicing {
+    double gain = 1;
+    std::string bellPath;
+    double bellGain = 1;
+    bool Plain() const { return gain == 1 && bellPath.empty(); }
 };
 
 // One audio output stream, filled by a callback on its own thread. Open() and Close() may

@@ -38,14 +38,23 @@ std::string GetLongPathName(const std::string& path) {
     return result;
 }
 
-std::string UserDataHome() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return data;
-    // A relative XDG_DATA_HOME is to be ignored, as the XDG base directory rules say.
+namespace {
+
+// $`variable` when it is an absolute path, else $HOME/`fallback`: a relative value is to be
+// ignored, as the XDG base directory rules say.
+std::string XdgHome(const char* variable, const char* fallback) {
+    const char* set = std::getenv(variable);
+    if (set && set[0] == '/') return set;
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share";
+    if (home && home[0] == '/') return std::string(home) + "/" + fallback;
     return {};
 }
+
+}  // namespace
+
+std::string UserDataHome() { return XdgHome("XDG_DATA_HOME", ".local/share"); }
+
+std::string UserConfigHome() { return XdgHome("XDG_CONFIG_HOME", ".config"); }
 
 namespace {
 

@@ -17,6 +17,9 @@ std::string GetLongPathName(const std::string& path);
 // The user's own data folder: $XDG_DATA_HOME when it is an absolute path, else
 // $HOME/.local/share; empty when neither is there. Nothing is created.
 std::string UserDataHome();
+// The user's own configuration folder, by the same rules: $XDG_CONFIG_HOME, else
+// $HOME/.config.
+std::string UserConfigHome();
 // Names of the regular, non-hidden files in the folders whose names end in `extension`
 // (compared without regard to case), in one list sorted by name as the user's locale orders
 // words, without regard to case. A name that is the extension alone (".wav") counts as not

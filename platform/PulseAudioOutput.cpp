@@ -40,6 +40,25 @@ void Signal(Object*, void* loop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
 }
 
+// The desktop's mixer shows the stream under the program's name and icon, and the server's
+// policies treat it as music, not as an event sound.
+constexpr char kProgramName[] = "Velkor's Ruravove";
+
+pa_proplist* ProgramProperties() {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kProgramName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, RURAVOVE_APP_ID);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, RURAVOVE_APP_ID);
+    return properties;
+}
+
+pa_proplist* StreamProperties() {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "ticks");
+    return properties;
+}
+
 bool Good(pa_context_state_t state) {
     return state != PA_CONTEXT_FAILED && state != PA_CONTEXT_TERMINATED;
 }
@@ -103,7 +122,10 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     loop_ = pa_threaded_mainloop_new();
     if (loop_ == nullptr) return std::nullopt;
     pa_threaded_mainloop_lock(loop_);
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velkor's Ruravove");
+    pa_proplist* program = ProgramProperties();
+    context_ =
+        pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), kProgramName, program);
+    pa_proplist_free(program);
     bool ok = context_ != nullptr;
     if (ok) {
         pa_context_set_state_callback(context_, &Signal<pa_context>, loop_);
@@ -125,7 +147,9 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     if (ok) {
         const pa_sample_spec spec{kSampleFormat, kFramesPerSecond,
                                   static_cast<std::uint8_t>(kAskedFormat.channels)};
-        stream_ = pa_stream_new(context_, "ticks", &spec, nullptr);
+        pa_proplist* properties = StreamProperties();
+        stream_ = pa_stream_new_with_proplist(context_, "ticks", &spec, nullptr, properties);
+        pa_proplist_free(properties);
         ok = stream_ != nullptr;
     }
     if (ok) {

@@ -21,6 +21,13 @@ class TickOutput {
     // (its output frame, or else its clock instant); cuts off the tick sounding when it starts.
     // Returns at once. A time already past plays at once.
     virtual void ScheduleTick(const std::string& path, const TickTime& when) = 0;
+    // The same tick voiced: at another level, or with the bell mixed in on its first frame. An
+    // output that cannot mix plays it as it is.
+    virtual void ScheduleVoicedTick(const std::string& path, const TickTime& when,
+                                    const TickVoicing& voicing) {
+        (void)voicing;
+        ScheduleTick(path, when);
+    }
     // Where the output's frame count stands now; nothing while no output plays. While it
     // plays, the swing keeps the output's time, so picture and sound never drift apart.
     virtual std::optional<OutputFrame> OutputFrameNow() = 0;

@@ -22,16 +22,29 @@ std::string WithEndingInAnyCase(const std::string& stem) {
 
 }  // namespace
 
-void PlayWave(platform::TickOutput& output, const std::vector<std::string>& folders,
-              const std::string& name, const platform::TickTime& when) {
+std::string FindSound(const std::vector<std::string>& folders, const std::string& name) {
     // The name is taken as typed: no trimming, no folder or extension handling.
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;  // it would name a file of the working folder
-        if (const std::string path = WithEndingInAnyCase(folder + name); !path.empty()) {
-            output.ScheduleTick(path, when);
-            return;
-        }
+        if (std::string path = WithEndingInAnyCase(folder + name); !path.empty()) return path;
     }
+    return {};
+}
+
+void PlayWave(platform::TickOutput& output, const std::vector<std::string>& folders,
+              const std::string& name, const platform::TickTime& when) {
+    PlayVoiced(output, folders, name, when, {});
+}
+
+void PlayVoiced(platform::TickOutput& output, const std::vector<std::string>& folders,
+                const std::string& name, const platform::TickTime& when,
+                const platform::TickVoicing& voicing) {
+    const std::string path = FindSound(folders, name);
+    if (path.empty()) return;
+    if (voicing.Plain())
+        output.ScheduleTick(path, when);
+    else
+        output.ScheduleVoicedTick(path, when, voicing);
 }
 
 }  // namespace sound

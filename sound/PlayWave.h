@@ -12,5 +12,14 @@ namespace sound {
 // "/"; empty ones are skipped. Returns at once.
 void PlayWave(platform::TickOutput& output, const std::vector<std::string>& folders,
               const std::string& name, const platform::TickTime& when);
+// The same, voiced: at another level, or with a bell on the tick's first frame. The plain
+// voicing plays as PlayWave does.
+void PlayVoiced(platform::TickOutput& output, const std::vector<std::string>& folders,
+                const std::string& name, const platform::TickTime& when,
+                const platform::TickVoicing& voicing);
+
+// The path of folder + name + ".wav" in the first of `folders` where it can be opened, as
+// PlayWave finds it; empty for none.
+std::string FindSound(const std::vector<std::string>& folders, const std::string& name);
 
 }  // namespace sound

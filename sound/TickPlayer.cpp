@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "placement/MixVoices.h"
 #include "placement/TickMixer.h"
 #include "placement/UnwrapInstant.h"
 #include "platform/DecodeForOutput.h"
@@ -41,6 +42,7 @@ double PlayAheadFor(const platform::AudioFormat& format) {
 struct Request {
     std::string path;
     platform::TickTime when;
+    platform::TickVoicing voicing;
 };
 
 }  // namespace
@@ -121,11 +123,24 @@ struct TickPlayer::State {
         return std::llround((instant + latencyMs - base) * perMs);
     }
 
+    // The tick's samples for the output: the file as it is, or voiced.
+    std::vector<std::uint8_t> Decode(const Request& tick) const {
+        if (tick.voicing.Plain()) return platform::DecodeForOutput(tick.path, format, kMaxTickMs);
+        std::vector<float> pcm = platform::DecodeForMixing(tick.path, format, kMaxTickMs);
+        if (pcm.empty()) return {};
+        const std::vector<float> bell =
+            tick.voicing.bellPath.empty()
+                ? std::vector<float>{}
+                : platform::DecodeForMixing(tick.voicing.bellPath, format, kMaxTickMs);
+        return platform::EncodeForOutput(
+            MixVoices(pcm, tick.voicing.gain, bell, tick.voicing.bellGain), format);
+    }
+
     void Load(const Request& tick) {
         if (!open.load()) return;
         try {
             auto decoded = std::make_unique<Tick>();
-            decoded->pcm = platform::DecodeForOutput(tick.path, format, kMaxTickMs);
+            decoded->pcm = Decode(tick);
             if (decoded->pcm.empty()) return;
             // Before the count is a clock a tick plays at once.
             decoded->startFrame = StartFrame(tick.when).value_or(0);
@@ -215,10 +230,11 @@ void TickPlayer::Stop() {
     state_->wake.notify_all();
 }
 
-void TickPlayer::Play(const std::string& path, const platform::TickTime& when) {
+void TickPlayer::Play(const std::string& path, const platform::TickTime& when,
+                      const platform::TickVoicing& voicing) {
     {
         std::lock_guard<std::mutex> held(state_->lock);
-        state_->request = Request{path, when};
+        state_->request = Request{path, when, voicing};
     }
     state_->wake.notify_all();
 }

@@ -29,7 +29,10 @@ class TickPlayer {
     // after `when`: its frame of the output's stream while that stream plays, else its clock
     // instant (the program's clock, see UnwrapInstant); cuts off the sound playing. A later call
     // replaces a tick not yet loaded.
-    void Play(const std::string& path, const platform::TickTime& when);
+    // A voicing other than the plain one (another level, the bell on the tick's first frame)
+    // is mixed here too, so the audio thread copies the one tick as ever.
+    void Play(const std::string& path, const platform::TickTime& when,
+              const platform::TickVoicing& voicing = {});
     // Where the output's frame count stands now; nothing while no output plays. Any thread.
     std::optional<platform::OutputFrame> FrameNow() const;
     // How long before its instant a tick must be handed to Play to sound in its place.

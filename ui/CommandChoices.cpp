@@ -9,21 +9,19 @@ void frmMetronom::ChooseTempo(int bpm) {
     const std::optional<double> top = pendulum::SliderTopForBpm(bpm);
     if (!top) return;
     if (Running()) {
-        chosenTop_ = top;
+        // The tempo set, which STOP shows, at once; the swing's from its next beat.
+        pendulum::PendulumState tempo = Pendulum;
+        tempo.SliderTop = *top;
+        pendulum::ApplySliderTop(tempo, Weight());
+        Pendulum.SliderRadius = tempo.SliderRadius;
+        Pendulum.SliderSwing = tempo.SliderSwing;
+        Pendulum.PhaseRate = tempo.PhaseRate;
+        chosenTempo_ = tempo;
         return;
     }
     // As a tap series' mean sets it.
     ShowBpm(bpm);
     GetSldrTop(bpm);
-}
-
-void frmMetronom::TakeChosenTempo(pendulum::Swing& swing, std::optional<double>& asked) {
-    if (!chosenTop_ || chosenTop_ == asked) return;
-    pendulum::PendulumState next = Pendulum;
-    next.SliderTop = *chosenTop_;
-    pendulum::ApplySliderTop(next, Weight());
-    swing.ChangeTempo(next);
-    asked = chosenTop_;
 }
 
 void frmMetronom::ChooseSound(const std::string& name) {

@@ -23,6 +23,7 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
     if (Check1->text() == QStringLiteral("START")) {
         SetStartStopLook(true);
         ResetTapSeries();
+        KeepSettings();
         sys_.StartTicks();
         // A START that the pump of a running loop delivers (after a STOP in the same pump)
         // opens no second loop, which a burst of clicks would nest until the stack overflows:
@@ -44,19 +45,16 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
         Pendulum.IsStopped = kTrue;
         restartSwing_ = false;
         sys_.StopTicks();
-        // A tempo chosen for the next beat holds at rest too.
-        if (chosenTop_) {
-            Pendulum.SliderTop = *chosenTop_;
-            ApplySliderTop();
-            chosenTop_.reset();
-        }
         ShowAtRest();
     }
 }
 
-void frmMetronom::PlayTick(const platform::TickTime& when) {
+void frmMetronom::PlayTick(const platform::TickTime& when, const practice::Beat& beat) {
     const std::string name = SoundName(*Combo1);
-    sound::PlayWave(sys_, SoundFolders, name.empty() ? std::string("Klack") : name, when);
+    platform::TickVoicing voicing{beat.tickGain, {}, beat.bellGain};
+    if (beat.bellGain > 0) voicing.bellPath = sound::FindSound(BellFolders, "Glocke");
+    sound::PlayVoiced(sys_, SoundFolders, name.empty() ? std::string("Klack") : name, when,
+                      voicing);
 }
 
 // The pass order: sample and detect, tick, lamps, read-out, pose, draw, pump; then wait for the
@@ -76,28 +74,30 @@ void frmMetronom::SwingLoop() {
     Pendulum.IsStopped = kFalse;
     Pendulum.Phase = 0;
     pendulum::Swing swing(Pendulum, Weight());
+    practice_.emplace(choices_, SetBpm());
+    ahead_ = {};
     double MeasuredBpm = 0;
-    std::optional<double> askedTop;  // the chosen tempo the swing was asked to take up
     DrawSwingStart();
     PicMet->SetDrawnPerPass(true);
 
     while (true) {
         ToggleRod();
-        TakeChosenTempo(swing, askedTop);
-        const pendulum::Swing::Pass pass = swing.Next(reading(), sys_.TickLeadMs());
-        Pendulum.Phase = pass.phase;
-        if (pass.tempoChanged) {
-            Pendulum.PhaseRate = swing.State().PhaseRate;
-            Pendulum.SliderRadius = swing.State().SliderRadius;
-            Pendulum.SliderSwing = swing.State().SliderSwing;
-            if (chosenTop_ == askedTop) chosenTop_.reset();
+        // A tempo chosen from outside meanwhile: from the next beat on.
+        if (chosenTempo_) {
+            swing.ChangeTempo(*chosenTempo_);
+            chosenTempo_.reset();
         }
-        if (pass.tick) PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame});
+        const pendulum::PassReading now = reading();
+        const pendulum::Swing::Pass pass = swing.Next(now, sys_.TickLeadMs());
+        Pendulum.Phase = pass.phase;
+        if (pass.tick) {
+            const practice::Beat beat = practice_->Next();
+            TakeBeat(beat, pass.tick->instantMs, swing);
+            if (beat.sounds)
+                PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame}, beat);
+        }
         if (pass.beatInterval) {
-            const bool leftRed = !Pendulum.LampToggle;
-            Image1->setPixmap(leftRed ? PicRed->pixmap() : PicBlue->pixmap());
-            Image2->setPixmap(leftRed ? PicBlue->pixmap() : PicRed->pixmap());
-            Pendulum.LampToggle = leftRed ? kTrue : kFalse;
+            SwapLamps(now.systemMs);
             // A zero interval would divide by zero: the last tempo stays.
             if (*pass.beatInterval != 0) MeasuredBpm = 60000 / *pass.beatInterval;
             PrintBpm(MeasuredBpm);
@@ -127,4 +127,5 @@ void frmMetronom::SwingLoop() {
         }
     }
     PicMet->SetDrawnPerPass(false);
+    practice_.reset();
 }

@@ -28,11 +28,16 @@ void frmMetronom::Form_Load() {
     SetTopmost(this, true, sys_);
 }
 
-void frmMetronom::Check2_Click() { SetTopmost(this, Check2->isChecked(), sys_); }
+void frmMetronom::Check2_Click() {
+    SetTopmost(this, Check2->isChecked(), sys_);
+    KeepSettings();
+}
 
 void frmMetronom::closeEvent(QCloseEvent* event) {
     event->accept();
     Pendulum.IsStopped = kTrue;
+    // The tempo and the sound are kept as they are at the end, where they are remembered.
+    KeepSettings();
     // Ends here, also from inside a running beat loop: no handler and no tick comes after this.
     sys_.EndProgram();
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "ui/FileListBox.h"
 #include "ui/ImageLabel.h"
@@ -154,6 +155,15 @@ frmMetronom::frmMetronom(platform::Services& sys) : sys_(sys) {
     Tap->MouseDown = [this](int b, int s, int x, int y) { Tap_MouseDown(b, s, x, y); };
     Tap->MouseUp = [this](int b, int s, int x, int y) { Tap_MouseUp(b, s, x, y); };
     connect(Check2, &QCheckBox::clicked, this, &frmMetronom::Check2_Click);
+    // The practice menu: a right click on the read-out, or the menu key or Shift+F10 anywhere
+    // in the window, which opens it under the read-out.
+    picBPM->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(picBPM, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { ShowPracticeMenu(picBPM->mapToGlobal(at)); });
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this] { ShowPracticeMenu(picBPM->mapToGlobal(picBPM->rect().bottomLeft())); });
 
     Form_Load();
 }

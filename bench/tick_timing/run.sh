@@ -14,7 +14,10 @@
 # --load keeps every core busy with two other processes each meanwhile. In program mode TOP=24..300 drags
 # the weight to that top before START (give BEAT_MS to match). With KEEP=DIR the recording,
 # the instants and the onsets found are left in DIR. BEAT_MS sets the beat (player mode: also
-# the interval it plays at). Needs pulseaudio (or PipeWire), pulseaudio-utils and python3; the
+# the interval it plays at). SETTINGS=FILE (program mode) starts the program with FILE as its
+# remembered settings (beats to the bar, the bell, volume, the trainer, silent bars); GAP_MS
+# sets the least time between two onsets the analysis looks for (100 ms; longer where a bell
+# rings on past it). Needs pulseaudio (or PipeWire), pulseaudio-utils and python3; the
 # program mode also xvfb and xdotool.
 set -euo pipefail
 # In a network namespace of its own, where the program's copies meet no other copy's lock.
@@ -45,10 +48,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A runtime folder of our own, so runs side by side each hold the program's lock.
-export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work
+# A runtime folder of our own, so runs side by side each hold the program's lock; and settings
+# of our own, none unless given.
+export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work XDG_CONFIG_HOME=$work/config
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus  # nor the user's session bus
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+if [[ -n ${SETTINGS:-} ]]; then
+    mkdir -p "$XDG_CONFIG_HOME/ruravove"
+    cp "$SETTINGS" "$XDG_CONFIG_HOME/ruravove/settings"
+fi
 # A server of our own, so no desktop sound and no other client takes part.
 export PULSE_SERVER=unix:$work/sound/native
 SOUNDSERVER_LOG_LEVEL=debug "$here/../../scripts/lib/soundserver.sh" start "$work/sound"
@@ -131,7 +139,7 @@ server_2=$(cpu_ticks "$server")
 client_2=$(cpu_ticks "$client")
 
 echo "mode $mode${load:+ $load}, $seconds s recorded from the null sink's monitor at 48 kHz"
-args=(--beat-ms "$beat_ms")
+args=(--beat-ms "$beat_ms" --gap-ms "${GAP_MS:-100}")
 if [[ $mode == player ]]; then
     wait "$client" || true
     args+=(--instants "$work/instants.txt" --first-frame-ms "$first_frame_ms")

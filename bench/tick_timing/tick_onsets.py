@@ -134,10 +134,12 @@ def main():
     parser.add_argument("--instants", help="file of tick instants (clock ms), one a line")
     parser.add_argument("--first-frame-ms", type=float)
     parser.add_argument("--onsets", help="also write every onset (ms into the WAV) here")
+    parser.add_argument("--gap-ms", type=float, default=100.0,
+                        help="least time from one onset to the next (a bell rings on longer)")
     args = parser.parse_args()
 
     x, rate = read_mono16(args.wav)
-    onsets = analyse(x, rate)
+    onsets = analyse(x, rate, gap_ms=args.gap_ms)
     if onsets is None:
         sys.exit(f"{args.wav}: fewer than three ticks found")
     instants = None

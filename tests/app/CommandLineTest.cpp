@@ -197,8 +197,8 @@ TEST(StartOptions, GoodCommandLinesGiveTheirChoicesAndTheWordsToHandOver) {
          Words({"--ramp=off"})},
         {Words({"--silent=2:2"}), With([](auto& o) { o.silent = StartOptions::Silent{2, 2}; }),
          Words({"--silent=2:2"})},
-        {Words({"--silent", "16:1"}),
-         With([](auto& o) { o.silent = StartOptions::Silent{16, 1}; }), Words({"--silent=16:1"})},
+        {Words({"--silent", "64:1"}),
+         With([](auto& o) { o.silent = StartOptions::Silent{64, 1}; }), Words({"--silent=64:1"})},
         {Words({"--tempo=90", "--sound=Holz", "--toggle", "--", "--tempo=100"}),
          With([](auto& o) {
              o.tempo = 90;
@@ -223,7 +223,7 @@ TEST(StartOptions, ABadValueNamesTheOptionAndWhatItAcceptsAndChangesNothing) {
         "--ramp takes FROM-TO/+STEP/BARS, e.g. 100-140/+2/4 (tempos from 22 to 275, FROM below "
         "TO, STEP 1 to 50, BARS 1 to 64), or off\n";
     const std::string silent =
-        "--silent takes PLAY:MUTE, bars heard and bars silent, 1 to 16 each, e.g. 2:2, or off\n";
+        "--silent takes PLAY:MUTE, bars heard and bars silent, 1 to 64 each, e.g. 2:2, or off\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;  // after "ruravove: ", without the line that points to --help
@@ -261,7 +261,7 @@ TEST(StartOptions, ABadValueNamesTheOptionAndWhatItAcceptsAndChangesNothing) {
         {Words({"--ramp=100-140/+2"}), "invalid value '100-140/+2': " + ramp},
         {Words({"--silent=2"}), "invalid value '2': " + silent},
         {Words({"--silent=0:2"}), "invalid value '0:2': " + silent},
-        {Words({"--silent=2:17"}), "invalid value '2:17': " + silent},
+        {Words({"--silent=2:65"}), "invalid value '2:65': " + silent},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));

@@ -30,6 +30,8 @@ class ProgramEnvironment {
         environment.insert("XDG_DATA_HOME", runtime.filePath("data"));
         // Nor the user's session bus.
         environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime.filePath("no-bus"));
+        // And no settings the real home may keep.
+        environment.insert("XDG_CONFIG_HOME", runtime.filePath("config"));
     }
 
     // Runs `program` with `arguments`; a run still going after `ms` is killed and counts as a

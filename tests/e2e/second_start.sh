@@ -23,7 +23,7 @@ second() {
   local start=${EPOCHREALTIME/./}
   status=0
   QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
-    DBUS_SESSION_BUS_ADDRESS=${bus_address:-unix:path=$work/no-bus} \
+    XDG_CONFIG_HOME=$work/home/.config DBUS_SESSION_BUS_ADDRESS=${bus_address:-unix:path=$work/no-bus} \
     timeout 5 "$program" "$@" >>"$work/second.log" 2>&1 || status=$?
   took_ms=$(((${EPOCHREALTIME/./} - start) / 1000))
 }
@@ -130,7 +130,7 @@ expect_eq "beside a hung first: one window" "$(windows_shown)" 1
 # is free, within 2 s either way.
 xdotool windowactivate --sync "$id" key alt+F4
 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
-  DBUS_SESSION_BUS_ADDRESS=$bus_address "$program" --tempo=90 >>"$work/second.log" 2>&1 &
+  XDG_CONFIG_HOME=$work/home/.config DBUS_SESSION_BUS_ADDRESS=$bus_address "$program" --tempo=90 >>"$work/second.log" 2>&1 &
 closing_second=$!
 pids+=("$closing_second")
 sleep 2.3

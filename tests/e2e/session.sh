@@ -56,7 +56,8 @@ start_session() {
 # $bus_address (none unless set), with the options given; its process id in $program_pid.
 start_program() {
   QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=${audio_driver:-dummy} XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
-    XDG_DATA_HOME=$work/home/.local/share DBUS_SESSION_BUS_ADDRESS=${bus_address:-unix:path=$work/no-bus} \
+    XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config \
+    DBUS_SESSION_BUS_ADDRESS=${bus_address:-unix:path=$work/no-bus} \
     "$program" "$@" >>"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")

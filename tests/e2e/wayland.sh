@@ -79,8 +79,8 @@ wait_for test -S "$runtime/$socket"
 
 env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=$socket \
   XDG_RUNTIME_DIR="$runtime" TMPDIR="$work" HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
-  DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" \
-  "$program" >>"$work/program.log" 2>&1 &
+  XDG_CONFIG_HOME="$work/home/.config" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" "$program" >>"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 wait_for window_shown

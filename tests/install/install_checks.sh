@@ -44,6 +44,10 @@ check_files() {
   for wav in "$source"/sound/ticks/*.wav; do
     cmp -s "$wav" "$folder/${wav##*/}" || fail "${wav##*/} is not installed beside the program"
   done
+  # The bar's bell goes into a folder of its own, so the sound list does not offer it.
+  cmp -s "$source/sound/bell/Glocke.wav" "$folder/bell/Glocke.wav" ||
+    fail "the bell is not installed as bell/Glocke.wav beside the program"
+  [ ! -e "$folder/Glocke.wav" ] || fail "the bell is installed among the tick sounds"
   # The menu entry, its icons and the AppStream data all bear the one id, which is also the
   # window's class: the menu entry must start the command and show the icons the same install
   # put in place, at every size of the theme and with transparent corners.
@@ -141,7 +145,8 @@ start_installed() {
     cd /
     export PATH="$1/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
       SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
-      TMPDIR="$work" XDG_DATA_HOME="$work/data" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+      TMPDIR="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+      DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
     exec ruravove
   ) >"$work/program.log" 2>&1 &
   pids+=("$!")

@@ -177,6 +177,53 @@ TEST(SwingTest, WithoutAnOutputTicksComeOnTheSystemClock) {
 
 }  // namespace
 
+namespace {
+
+// The trainer's step: after the fourth tick the swing takes a faster tempo from that tick's
+// crossing on. Ticks before it are a beat of the old tempo apart, ticks after a beat of the new,
+// all on the frames of their crossings, and the picture crosses with them.
+TEST(SwingTest, ANewTempoFromTheLastTickKeepsEveryTickOnItsCrossing) {
+    const double slow = BeatMs(110), fast = BeatMs(115);
+    const double startMs = 1000;
+    const auto output = Output(1, startMs, 0, kFramesPerMs);
+    pendulum::Swing swing(AtTop(110), kWeight);
+    std::vector<Handed> ticks;
+    std::vector<double> tops;
+    std::vector<std::pair<double, double>> samples;
+    for (double ms = startMs; ms < startMs + 4 * slow + 6 * fast; ms += kPassMs) {
+        const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
+        samples.emplace_back(ms, pass.sample);
+        tops.push_back(pass.pose.SliderTop);
+        if (!pass.tick) continue;
+        ticks.push_back({*pass.tick, ms});
+        if (ticks.size() == 4) swing.ChangeTempoAtLastTick(AtTop(115));
+    }
+    ASSERT_GE(ticks.size(), 10u);
+    for (std::size_t k = 0; k < 10; ++k) {
+        const double beats = k < 4 ? static_cast<double>(k + 1) * slow
+                                   : 4 * slow + static_cast<double>(k - 3) * fast;
+        EXPECT_NEAR(ticks[k].place.instantMs, startMs + beats, 1e-6) << k;
+        EXPECT_LE(std::abs(static_cast<double>(ticks[k].place.frame) - beats * kFramesPerMs), 0.5)
+            << k;
+    }
+    // The picture's crossings lie on the ticks' instants, within a pass's interpolation.
+    std::vector<double> crossings;
+    for (std::size_t i = 2; i < samples.size(); ++i) {
+        const auto [t0, s0] = samples[i - 1];
+        const auto [t1, s1] = samples[i];
+        if ((s0 > 0) != (s1 > 0) && s0 != 0) crossings.push_back(t0 + (t1 - t0) * s0 / (s0 - s1));
+    }
+    ASSERT_GE(crossings.size(), 9u);
+    for (std::size_t k = 0; k < 9; ++k)
+        EXPECT_NEAR(crossings[k], ticks[k].place.instantMs, 1.5) << k;
+    // The weight goes lower on the rod for the faster tempo: through the vertical its top is the
+    // slider top of each tempo.
+    EXPECT_NEAR(*std::min_element(tops.begin(), tops.begin() + 30), 110, 0.1);
+    EXPECT_NEAR(*std::min_element(tops.end() - 30, tops.end()), 115, 0.1);
+}
+
+}  // namespace
+
 // A tempo changed while the pendulum swings holds from the first crossing whose tick is not yet
 // handed over, or the one that is still ahead when it is: the ticks before it keep the old beat
 // on their frames, those after it the new one, and the picture crosses where the ticks are.
@@ -197,7 +244,6 @@ TEST(SwingTest, ANewTempoHoldsFromTheNextCrossingWhoseTickIsStillAhead) {
         std::vector<Handed> ticks;
         std::vector<double> crossings;
         double lastSample = 0, lastMs = 0;
-        std::optional<double> changedAtMs;
         bool asked = false;
         std::optional<double> aheadWhenAsked;  // the crossing of a tick handed over, ahead
         for (double ms = startMs; ms < askedMs + 8 * std::max(oldBeat, newBeat); ms += kPassMs) {
@@ -208,24 +254,17 @@ TEST(SwingTest, ANewTempoHoldsFromTheNextCrossingWhoseTickIsStillAhead) {
                 asked = true;
             }
             const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
-            if (pass.tempoChanged) {
-                EXPECT_FALSE(changedAtMs) << "the change comes once";
-                changedAtMs = ms;
-            }
             if (lastMs > 0 && (lastSample > 0) != (pass.sample > 0) && lastSample != 0)
                 crossings.push_back(lastMs + (ms - lastMs) * lastSample / (lastSample - pass.sample));
             lastSample = pass.sample;
             lastMs = ms;
             if (pass.tick) ticks.push_back({*pass.tick, ms});
         }
-        ASSERT_TRUE(changedAtMs);
-        // The crossing where it changed: a whole number of old beats after START.
+        // The crossing where it changes: a whole number of old beats after START.
         const double firstTickMs = startMs + oldBeat;
         const double changeMs =
             aheadWhenAsked ? *aheadWhenAsked
                            : firstTickMs + std::ceil((askedMs - firstTickMs) / oldBeat) * oldBeat;
-        EXPECT_LE(*changedAtMs - changeMs, kPassMs);
-        EXPECT_GE(*changedAtMs, changeMs);
         std::size_t after = 0;
         for (std::size_t k = 0; k < ticks.size(); ++k) {
             const double at = ticks[k].place.instantMs;

@@ -3,11 +3,14 @@
 // thread that plays the output's part counts only while it is inside the player's callback.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <random>
@@ -133,12 +136,14 @@ class ScriptedDevice final : public platform::AudioOutput {
     std::atomic<long> sounding_{0};
 };
 
-// A minute of swinging, STOP and START every 30 beats: the callback allocates and frees
-// nothing, and the ticks sound.
-TEST(AudioThreadTest, AMinuteOfSwingingAllocatesNothingInTheCallback) {
+// A minute of swinging, STOP and START every 30 beats, each beat voiced by `voicing` (given the
+// bell's path and the beat): the callback allocates and frees nothing, and the ticks sound.
+void SwingAMinute(
+    const std::function<platform::TickVoicing(const std::string& bell, int beat)>& voicing) {
     const long newsBefore = callbackNews.load(), deletesBefore = callbackDeletes.load();
     TempFolder folder;
     const std::string tick = folder.Write("t.wav", SteadyWav({2, 48000, 16}, {0.5, 0.5}, 2400));
+    const std::string bell = folder.Write("b.wav", SteadyWav({1, 44100, 16}, {0.25}, 9000));
     auto owned = std::make_unique<ScriptedDevice>();
     ScriptedDevice& device = *owned;
     sound::TickPlayer player(std::move(owned));
@@ -166,8 +171,10 @@ TEST(AudioThreadTest, AMinuteOfSwingingAllocatesNothingInTheCallback) {
         const auto frame = static_cast<std::int64_t>(
             (static_cast<double>(static_cast<long>(device.NowMs() / 20) - streamStart) * 20 + 200) *
             48);
-        player.Play(tick, beat % 2 == 0 ? platform::TickTime{instant, stream, frame}
-                                        : platform::TickTime{instant});
+        player.Play(tick,
+                    beat % 2 == 0 ? platform::TickTime{instant, stream, frame}
+                                  : platform::TickTime{instant},
+                    voicing(bell, beat));
         std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the player loads it
         device.Run(25);                                             // half a second
     }
@@ -175,6 +182,18 @@ TEST(AudioThreadTest, AMinuteOfSwingingAllocatesNothingInTheCallback) {
     EXPECT_EQ(callbackNews.load() - newsBefore, 0);
     EXPECT_EQ(callbackDeletes.load() - deletesBefore, 0);
     EXPECT_GT(device.SoundingFrames(), 100 * 2400);
+}
+
+TEST(AudioThreadTest, AMinuteOfSwingingAllocatesNothingInTheCallback) {
+    SwingAMinute([](const std::string&, int) { return platform::TickVoicing{}; });
+}
+
+// Bars of four with the bell at half the level: mixed on the player's thread, the callback
+// copies each tick as ever.
+TEST(AudioThreadTest, AMinuteWithTheBellAndHalfTheLevelAllocatesNothingInTheCallback) {
+    SwingAMinute([](const std::string& bell, int beat) {
+        return platform::TickVoicing{0.5, beat % 4 == 0 ? bell : std::string(), 0.5};
+    });
 }
 
 // Ticks scheduled, replaced and cancelled from one thread while another renders millions of

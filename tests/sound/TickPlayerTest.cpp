@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -153,6 +154,43 @@ TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
     const auto runs = Runs(Left());
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_NEAR(static_cast<double>(runs[1].start - runs[0].start), 87.5 * framesPerMs, 240);
+}
+
+// A voiced tick: the level scales the tick, and the bell is mixed in from its first frame,
+// the whole scaled down only where the sum would pass full scale.
+TEST_F(DiskPlayerTest, AVoicedTickPlaysAtItsLevelWithTheBellFromItsFirstFrame) {
+    player.Play(Sound("half.wav", 0.5, 480), At(Now()), {0.5, "", 1});
+    PlayOn(4800);
+    auto runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].level, 8192);
+    EXPECT_EQ(runs[0].length, 480);
+
+    const std::string bell = Sound("bell.wav", 0.25, 960);
+    player.Play(Sound("tick.wav", 0.25, 480), At(Now()), {1, bell, 0.5});
+    PlayOn(4800);
+    runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].level, 12288);  // 0.25 + 0.5 * 0.25
+    EXPECT_EQ(runs[1].length, 480);
+    EXPECT_EQ(runs[2].start, runs[1].start + 480);
+    EXPECT_EQ(runs[2].level, 4096);  // the bell rings on
+    EXPECT_EQ(runs[2].length, 480);
+
+    // 0.75 + 0.5 would clip: scaled to full scale, the bell's ring in the same proportion.
+    player.Play(Sound("loud.wav", 0.75, 480), At(Now()), {1, Sound("b2.wav", 0.5, 960), 1});
+    PlayOn(4800);
+    runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[3].level, 32767);
+    EXPECT_NEAR(runs[4].level, 32768 * 0.5 / 1.25, 1);
+    // A bell that cannot be read leaves the tick alone, at its level.
+    player.Play(Sound("t3.wav", 0.5, 480), At(Now()), {0.5, folder.Path() + "none.wav", 1});
+    PlayOn(4800);
+    runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 6u);
+    EXPECT_EQ(runs[5].level, 8192);
+    EXPECT_EQ(runs[5].length, 480);
 }
 
 TEST_F(DiskPlayerTest, PlayBeforeStartIsSilence) {
@@ -319,6 +357,24 @@ TEST_P(ServerOutputs, ALostServerIsSilenceUntilItComesBack) {
     }));
     StartServer();
     EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+}
+
+// The program's own stream names itself for the desktop's mixer: name, id and icon, and a
+// media role, as the server lists them.
+TEST_F(ServerTest, TheOwnStreamNamesItselfForTheDesktopsMixer) {
+    StartServer();
+    sound::TickPlayer player(std::make_unique<platform::PulseAudioOutput>());
+    player.Start();
+    ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+    const std::string listing = folder.Path() + "inputs.txt";
+    ASSERT_EQ(std::system(("pactl list sink-inputs > '" + listing + "'").c_str()), 0);
+    std::ifstream file(listing);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    for (const char* line :
+         {"application.name = \"Velkor's Ruravove\"",
+          "application.id = \"io.github.velkor.ruravove\"",
+          "application.icon_name = \"io.github.velkor.ruravove\"", "media.role = \"music\""})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
 TEST_P(ServerOutputs, AServerThatStartsAfterTheProgramIsFound) {

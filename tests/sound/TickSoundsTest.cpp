@@ -18,15 +18,18 @@ void PrintTo(const Voice& voice, std::ostream* out) { *out << voice.name; }
 
 namespace {
 
-class TickSoundTest : public ::testing::TestWithParam<synth::Voice> {};
-
-TEST_P(TickSoundTest, TheShippedFileIsWhatTheGeneratorMakes) {
-    const synth::Voice& voice = GetParam();
-    std::ifstream file(std::string(TICKS_DIR) + "/" + voice.name + ".wav", std::ios::binary);
+void ExpectShippedAsGenerated(const std::string& dir, const synth::Voice& voice) {
+    std::ifstream file(dir + "/" + voice.name + ".wav", std::ios::binary);
     ASSERT_TRUE(file) << voice.name;
     const std::vector<unsigned char> shipped{std::istreambuf_iterator<char>(file), {}};
     EXPECT_EQ(shipped, synth::WavBytes({}, synth::Render(voice, 48000)))
-        << "regenerate with: make_sounds sound/ticks";
+        << "regenerate with: make_sounds sound/ticks sound/bell";
+}
+
+class TickSoundTest : public ::testing::TestWithParam<synth::Voice> {};
+
+TEST_P(TickSoundTest, TheShippedFileIsWhatTheGeneratorMakes) {
+    ExpectShippedAsGenerated(TICKS_DIR, GetParam());
 }
 
 TEST_P(TickSoundTest, IsShortStartsAtOnceAndFadesOutToSilence) {
@@ -50,6 +53,29 @@ INSTANTIATE_TEST_SUITE_P(Voices, TickSoundTest, ::testing::ValuesIn(synth::TickV
                          [](const auto& row) { return CaseName(row.param.name); });
 
 TEST(TickSoundsTest, KlackIsAmongThem) { EXPECT_NE(synth::FindVoice("Klack"), nullptr); }
+
+// The bell ships apart from the ticks, so the sound list stays as it is; it is quieter than the
+// ticks and rises more slowly, so a tick it rings with keeps its own onset, and it fades out
+// within a beat at the start-up tempo.
+TEST(BellSoundTest, ShipsApartFromTheTicksQuieterAndSofterInItsOnset) {
+    const synth::Voice& bell = synth::BellVoice();
+    ExpectShippedAsGenerated(BELL_DIR, bell);
+    EXPECT_FALSE(std::ifstream(std::string(TICKS_DIR) + "/" + bell.name + ".wav"));
+    for (const synth::Voice& tick : synth::TickVoices()) EXPECT_NE(tick.name, bell.name);
+    const std::vector<double> s = synth::Render(bell, 48000);
+    const std::vector<double> klack = synth::Render(*synth::FindVoice("Klack"), 48000);
+    double bellEarly = 0, klackEarly = 0;  // within the first quarter of a millisecond
+    for (int i = 0; i < 12; ++i) {
+        bellEarly = std::max(bellEarly, std::abs(s[i]));
+        klackEarly = std::max(klackEarly, std::abs(klack[i]));
+    }
+    EXPECT_LT(bellEarly, 0.2 * klackEarly);
+    double peak = 0;
+    for (double x : s) peak = std::max(peak, std::abs(x));
+    EXPECT_LT(peak, synth::FindVoice("Klack")->peak);
+    EXPECT_LT(s.size(), 48000u * 480 / 1000);
+    EXPECT_LT(std::abs(s.back()), 0.001);
+}
 
 // The analyser's test streams place each tick to a fraction of a sample.
 TEST(TickStreamTest, StreamsHoldEachTickAtItsOnset) {

@@ -20,6 +20,7 @@ class FakeServices : public platform::Services {
         std::int64_t frame;      // that frame
         std::uint32_t handedAt;  // the clock when the tick was handed over
         bool cancelled = false;  // dropped by StopTicks before its instant
+        platform::TickVoicing voicing{};
     };
     std::uint32_t now = 0;    // the millisecond clock
     std::uint32_t ticks = 0;  // the tap tick counter
@@ -53,6 +54,10 @@ class FakeServices : public platform::Services {
     }
     void ScheduleTick(const std::string& path, const platform::TickTime& when) override {
         played.push_back({path, when.instantMs, when.stream, when.frame, now});
+    }
+    void ScheduleVoicedTick(const std::string& path, const platform::TickTime& when,
+                            const platform::TickVoicing& voicing) override {
+        played.push_back({path, when.instantMs, when.stream, when.frame, now, false, voicing});
     }
     std::optional<platform::OutputFrame> OutputFrameNow() override {
         return outputFrame ? outputFrame() : std::nullopt;

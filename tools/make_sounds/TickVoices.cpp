@@ -55,10 +55,29 @@ const std::vector<Voice>& TickVoices() {
     return voices;
 }
 
+const Voice& BellVoice() {
+    // A small struck bell: the partials of a bell over 1568 Hz (hum, prime, minor third, fifth,
+    // octave), the higher ones dying first. Its strike rises over a millisecond, so the tick it
+    // sounds with keeps the sharper onset.
+    static const Voice bell{"Glocke",
+                            {{784, 0.35, 260},
+                             {1568, 1.0, 200},
+                             {1882, 0.45, 140},
+                             {2352, 0.30, 110},
+                             {3136, 0.40, 80},
+                             {4190, 0.20, 45}},
+                            0.05,
+                            0.6,
+                            420,
+                            80,
+                            0.30};
+    return bell;
+}
+
 const Voice* FindVoice(const std::string& name) {
     for (const Voice& voice : TickVoices())
         if (voice.name == name) return &voice;
-    return nullptr;
+    return name == BellVoice().name ? &BellVoice() : nullptr;
 }
 
 double VoiceAt(const Voice& voice, double tMs) {

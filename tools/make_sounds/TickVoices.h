@@ -28,6 +28,9 @@ struct Voice {
 
 // The ticks shipped beside the program.
 const std::vector<Voice>& TickVoices();
+// The bell that marks a bar's first beat, mixed in with the tick: shipped apart from the ticks,
+// so it is no choice of the sound list.
+const Voice& BellVoice();
 // nullptr when no voice has that name.
 const Voice* FindVoice(const std::string& name);
 
