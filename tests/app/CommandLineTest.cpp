@@ -133,7 +133,10 @@ TEST(Options, QtsOwnOptionsAreTheOnesQtTakesOut) {
 
 TEST(Options, HelpNamesEveryOptionAndEndsWithWhereToReportBugs) {
     const std::string help = AnswerOptions(Words({"--help"}))->out;
-    for (const char* option : {"-h, --help", "-v, --version", "-platform", "-display", "-style"})
+    for (const char* option :
+         {"-h, --help", "-v, --version", "--tempo=BPM", "--sound=NAME", "--start, --stop", "--toggle",
+          "--beats=N", "--accent=KIND", "--volume=PERCENT", "--ramp=FROM-TO/+STEP/BARS",
+          "--silent=PLAY:MUTE", "-platform", "-display", "-style"})
         EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
     EXPECT_TRUE(help.ends_with("\nReport bugs to: " RURAVOVE_BUG_ADDRESS
                                "\nruravove home page: <" RURAVOVE_HOMEPAGE ">\n"))

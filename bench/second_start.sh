@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The time from a second start's command to the running metronome's change, RUNS runs (10
+# unless set) on a session bus of its own and as many without one (the lock's socket),
+# interleaved: the program swings at 120 BPM, and `ruravove --tempo=90` is timed
+#   handed   from the command to its exit with status 0, when the running copy has applied it
+#   heard    from the command to the crossing from which the recorded ticks keep the new
+#            tempo: the wait for the next beat (up to one at 120 BPM, 500 ms) included
+# Prints every run, then the median and the worst of each.
+# Usage: [RUNS=n] bench/second_start.sh [build folder]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+# In a network namespace of its own, where the program's copies meet no other copy's lock.
+[ -n "${RURAVOVE_OWN_NETWORK:-}" ] || RURAVOVE_OWN_NETWORK=1 exec "$here/../scripts/lib/own-network" bash "$0" "$@"
+source "$here/../tests/e2e/session.sh" "$build/ruravove" "$build/layout.sh"
+runs=${RUNS:-10}
+start_session
+soundserver=$here/../scripts/lib/soundserver.sh
+export PULSE_SERVER=unix:$work/sound/native
+"$soundserver" start "$work/sound"
+dbus-daemon --session --address="unix:path=$work/bus" --nofork --nopidfile \
+  --print-address=3 3>"$work/bus.address" 2>"$work/bus.log" &
+pids+=($!)
+wait_for test -s "$work/bus.address"
+trap '"$soundserver" stop "$work/sound"; finish' EXIT
+audio_driver=pulseaudio
+
+monotonic_ms() { python3 -c 'import time; print(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000)'; }
+beat_ms() { awk -v bpm="$1" 'BEGIN { top = int(bpm / 0.9166 + 0.5); printf "%.2f", 3.14159265 * 750000 / (36 * top) }'; }
+
+no_window() { [ "$({ xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true; } | wc -l)" = 0 ]; }
+# One run on the copy that swings at $1 BPM, to $2 BPM: "handed heard" in ms.
+measure() {
+  python3 "$here/tick_timing/record_monitor.py" ticks.monitor 4 "$work/ticks.wav" >"$work/first_frame" &
+  local recorder=$! at start end
+  sleep 1.6
+  at=$(monotonic_ms)
+  start=${EPOCHREALTIME/./}
+  QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
+    XDG_CONFIG_HOME=$work/home/.config DBUS_SESSION_BUS_ADDRESS=${bus_address:-unix:path=$work/no-bus} \
+    "$program" --tempo="$2" >>"$work/second.log" 2>&1
+  end=${EPOCHREALTIME/./}
+  wait "$recorder"
+  python3 "$here/../tests/e2e/tick_instants.py" "$work/ticks.wav" "$(cat "$work/first_frame")" |
+    awk -v at="$at" -v handed=$(((end - start) / 1000)) -v new_ms="$(beat_ms "$2")" '
+      NR > 2 && !found && $1 - last > new_ms - 3 && $1 - last < new_ms + 3 { found = last }
+      { last = $1 }
+      END { printf "%d %.0f\n", handed, found ? found - at : -1 }'
+}
+
+# Each run a fresh first copy, on the bus or without, by turns.
+for way in bus socket; do : >"$work/times-$way"; done
+for ((i = 1; i <= runs; i++)); do
+  for way in bus socket; do
+    bus_address=
+    [ "$way" = socket ] || bus_address=unix:path=$work/bus
+    start_program --tempo=120 --start
+    wait_for_window
+    sleep 2  # past the first seconds of a run, whose ticks are not yet on the output's count
+    result=$(measure 120 90)
+    echo "$way run $i: $result (handed heard, ms)"
+    echo "$result" >>"$work/times-$way"
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    wait_for no_window
+  done
+done
+for way in bus socket; do
+  for column in 1 2; do
+    sort -n -k"$column" "$work/times-$way" | awk -v way="$way" -v c="$column" '
+      { v[NR] = $c } END {
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%s %s: median %.0f ms, worst %.0f ms, best %.0f ms (%d runs)\n",
+          way, c == 1 ? "handed" : "heard", m, v[NR], v[1], NR }'
+  done
+done
