@@ -74,9 +74,8 @@ int Main(int argc, char** argv) {
             if (const std::optional<int> status = HandOverToRunningCopy(arguments)) return *status;
             break;  // the running copy ended meanwhile: this one is the first now
         case platform::InstanceLock::Squatted:
-            std::fputs(
-                "ruravove: a process of another user holds this user's lock; not starting\n",
-                stderr);
+            std::fputs("ruravove: a process of another user holds this user's lock; not starting\n",
+                       stderr);
             return 1;
         case platform::InstanceLock::Failed:
             return 0;

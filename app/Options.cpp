@@ -194,9 +194,8 @@ ArgumentsRead ReadCommandLine(const std::vector<std::string>& arguments) {
                                           : hasEquals ? std::string(body.substr(name.size() + 1))
                                                       : arguments[++i];
                 if (const auto fault = ReadStartOption(read.options, *option->start, value)) {
-                    read.answer = Fault(option->takesValue
-                                            ? "invalid value '" + value + "': " + *fault
-                                            : *fault);
+                    read.answer = Fault(
+                        option->takesValue ? "invalid value '" + value + "': " + *fault : *fault);
                 } else {
                     read.handOver.push_back(option->takesValue ? full + "=" + value : full);
                 }

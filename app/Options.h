@@ -8,8 +8,8 @@
 
 // The command line, read as GNU programs read theirs: --help and --version (also -h and -v),
 // the choices of StartOptions (long options all, abbreviated where that names one, a value after
-// "=" or as the next argument), "--" to end the options, and Qt's own standard options (-platform NAME,
-// -display DISPLAY, -style STYLE, -reverse, ...), which are left in place for Qt. --help and
+// "=" or as the next argument), "--" to end the options, and Qt's own standard options (-platform
+// NAME, -display DISPLAY, -style STYLE, -reverse, ...), which are left in place for Qt. --help and
 // --version are answered here, before anything else of the program exists: no lock, no
 // window, no sound device.
 struct OptionsAnswer {

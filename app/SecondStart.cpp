@@ -117,8 +117,7 @@ std::optional<int> HandOverToRunningCopy(const ArgumentsRead& arguments) {
     char* argv[] = {name, nullptr};
     const QCoreApplication core(argc, argv);
     const platform::HandOverRequest request{arguments.handOver, LaunchersToken()};
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverMs);
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())

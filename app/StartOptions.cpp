@@ -13,9 +13,8 @@ constexpr int kFastest = practice::kFastestBpm;
 
 // A whole number written in decimal digits alone, without sign or spaces.
 std::optional<int> Whole(std::string_view text) {
-    if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);

@@ -123,8 +123,8 @@ HandOverResult HandOverOnSocket(const std::string& id, InstanceConnection connec
     HandOverResult result{HandOverResult::Outcome::NoAnswer, {}};
     std::size_t sent = 0;
     while (sent < message.size() && Ready(fd, POLLOUT, deadline)) {
-        const ssize_t n = send(fd, message.data() + sent, message.size() - sent,
-                               MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             result.outcome = HandOverResult::Outcome::Gone;
             break;

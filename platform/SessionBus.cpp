@@ -89,8 +89,9 @@ class BusObject final : public QDBusVirtualObject {
             receiver_.Activate(TokenOf(args[0]));
             reply = message.createReply();
         } else if (member == QLatin1String("Open")) {
-            reply = message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-                                             QStringLiteral("the metronome opens no files"));
+            reply =
+                message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                                         QStringLiteral("the metronome opens no files"));
         } else if (member == QLatin1String("ActivateAction")) {
             std::string option = "--" + args[0].toString().toStdString();
             const QVariantList parameter = qdbus_cast<QVariantList>(args[1]);
@@ -158,12 +159,12 @@ std::optional<HandOverResult> HandOverOnBus(const std::string& id, pid_t holder,
         call = QDBusMessage::createMethodCall(name, PathOf(id), OptionsInterface(id),
                                               QStringLiteral("Apply"));
         QStringList options;
-        for (const std::string& option : request.options)
-            options << QString::fromStdString(option);
+        for (const std::string& option : request.options) options << QString::fromStdString(option);
         call << options;
     }
     const QDBusMessage reply = bus.call(call, QDBus::Block, MsUntil(deadline));
-    if (reply.type() == QDBusMessage::ReplyMessage) return HandOverResult{HandOverResult::Outcome::Delivered, {}};
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return HandOverResult{HandOverResult::Outcome::Delivered, {}};
     if (reply.errorName() == FaultName(id))
         return HandOverResult{HandOverResult::Outcome::Refused, reply.errorMessage().toStdString()};
     if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||

@@ -134,8 +134,8 @@ TEST(Options, QtsOwnOptionsAreTheOnesQtTakesOut) {
 TEST(Options, HelpNamesEveryOptionAndEndsWithWhereToReportBugs) {
     const std::string help = AnswerOptions(Words({"--help"}))->out;
     for (const char* option :
-         {"-h, --help", "-v, --version", "--tempo=BPM", "--sound=NAME", "--start, --stop", "--toggle",
-          "--beats=N", "--accent=KIND", "--volume=PERCENT", "--ramp=FROM-TO/+STEP/BARS",
+         {"-h, --help", "-v, --version", "--tempo=BPM", "--sound=NAME", "--start, --stop",
+          "--toggle", "--beats=N", "--accent=KIND", "--volume=PERCENT", "--ramp=FROM-TO/+STEP/BARS",
           "--silent=PLAY:MUTE", "-platform", "-display", "-style"})
         EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
     EXPECT_TRUE(help.ends_with("\nReport bugs to: " RURAVOVE_BUG_ADDRESS
@@ -193,17 +193,21 @@ TEST(StartOptions, GoodCommandLinesGiveTheirChoicesAndTheWordsToHandOver) {
         {Words({"--accent=none"}), With([](auto& o) { o.accent = StartOptions::Accent::None; }),
          Words({"--accent=none"})},
         {Words({"--volume=25"}), With([](auto& o) { o.volume = 25; }), Words({"--volume=25"})},
-        {Words({"--ramp=100-140/+2/4"}),
-         With([](auto& o) { o.ramp = StartOptions::Ramp{100, 140, 2, 4}; }),
+        {Words({"--ramp=100-140/+2/4"}), With([](auto& o) {
+             o.ramp = StartOptions::Ramp{100, 140, 2, 4};
+         }),
          Words({"--ramp=100-140/+2/4"})},
         {Words({"--ramp=off"}), With([](auto& o) { o.ramp = StartOptions::Ramp{}; }),
          Words({"--ramp=off"})},
-        {Words({"--silent=2:2"}), With([](auto& o) { o.silent = StartOptions::Silent{2, 2}; }),
+        {Words({"--silent=2:2"}), With([](auto& o) {
+             o.silent = StartOptions::Silent{2, 2};
+         }),
          Words({"--silent=2:2"})},
-        {Words({"--silent", "64:1"}),
-         With([](auto& o) { o.silent = StartOptions::Silent{64, 1}; }), Words({"--silent=64:1"})},
-        {Words({"--tempo=90", "--sound=Holz", "--toggle", "--", "--tempo=100"}),
-         With([](auto& o) {
+        {Words({"--silent", "64:1"}), With([](auto& o) {
+             o.silent = StartOptions::Silent{64, 1};
+         }),
+         Words({"--silent=64:1"})},
+        {Words({"--tempo=90", "--sound=Holz", "--toggle", "--", "--tempo=100"}), With([](auto& o) {
              o.tempo = 90;
              o.sound = "Holz";
              o.run = Run::Toggle;
@@ -220,8 +224,7 @@ TEST(StartOptions, GoodCommandLinesGiveTheirChoicesAndTheWordsToHandOver) {
 }
 
 TEST(StartOptions, ABadValueNamesTheOptionAndWhatItAcceptsAndChangesNothing) {
-    const std::string tempo =
-        "--tempo takes a whole number of beats per minute from 22 to 275\n";
+    const std::string tempo = "--tempo takes a whole number of beats per minute from 22 to 275\n";
     const std::string ramp =
         "--ramp takes FROM-TO/+STEP/BARS, e.g. 100-140/+2/4 (tempos from 22 to 275, FROM below "
         "TO, STEP 1 to 50, BARS 1 to 64), or off\n";
@@ -249,8 +252,10 @@ TEST(StartOptions, ABadValueNamesTheOptionAndWhatItAcceptsAndChangesNothing) {
         {Words({"--v"}), "option '--v' is ambiguous; possibilities: '--version' '--volume'\n"},
         {Words({"--tempo=90", "--bogus"}), "unrecognized option '--bogus'\n"},
         {Words({"-t", "90"}), "invalid option -- 't'\n"},
-        {Words({"--beats=10"}), "invalid value '10': --beats takes 2, 3, 4, 5, 6, 7, 8, 9, 12 or off\n"},
-        {Words({"--beats=1"}), "invalid value '1': --beats takes 2, 3, 4, 5, 6, 7, 8, 9, 12 or off\n"},
+        {Words({"--beats=10"}),
+         "invalid value '10': --beats takes 2, 3, 4, 5, 6, 7, 8, 9, 12 or off\n"},
+        {Words({"--beats=1"}),
+         "invalid value '1': --beats takes 2, 3, 4, 5, 6, 7, 8, 9, 12 or off\n"},
         {Words({"--accent=Bell"}), "invalid value 'Bell': --accent takes bell, louder or none\n"},
         {Words({"--volume=60"}),
          "invalid value '60': --volume takes 100, 70, 50, 35 or 25 (percent)\n"},

@@ -136,8 +136,7 @@ TEST_F(SingleInstance, EveryStartMeetsTheFirstWhateverTmpdirAndTheRuntimeFolderS
              e.remove("TMPDIR");
              e.insert("XDG_RUNTIME_DIR", Made("open-runtime", 0777));
          }},
-        {"the second with a relative runtime folder and TMPDIR",
-         [](QProcessEnvironment&) {},
+        {"the second with a relative runtime folder and TMPDIR", [](QProcessEnvironment&) {},
          [](QProcessEnvironment& e) {
              e.insert("XDG_RUNTIME_DIR", "runtime");
              e.insert("TMPDIR", "tmp");
@@ -202,21 +201,21 @@ TEST_F(SingleInstance, OtherUsersNeitherMeetNorTakeThisUsersLock) {
         ASSERT_EQ(chown(folder.filePath(name).toLocal8Bit().constData(), 65534, 65534), 0);
     nobody.insert("HOME", folder.filePath("nobody-tmp"));
     QProcess& other = Start(nobody, "setpriv", AsNobody({exe}));
-    EXPECT_FALSE(other.waitForFinished(1500)) << "the other user's copy ended: "
-                                              << other.readAllStandardError().toStdString();
+    EXPECT_FALSE(other.waitForFinished(1500))
+        << "the other user's copy ended: " << other.readAllStandardError().toStdString();
     running.kill();
     running.waitForFinished(5000);
 
     // Nobody binds this user's name while no copy of ours runs.
     const std::string name = std::string(kId) + "." + std::to_string(getuid());
-    QProcess& squatter = Start(
-        QProcessEnvironment::systemEnvironment(), "setpriv",
-        AsNobody({"/usr/bin/python3", "-c",
-                  "import socket,sys,time\n"
-                  "s=socket.socket(socket.AF_UNIX)\n"
-                  "s.bind('\\0'+sys.argv[1]); s.listen(1); print('bound', flush=True)\n"
-                  "time.sleep(30)\n",
-                  QString::fromStdString(name)}));
+    QProcess& squatter =
+        Start(QProcessEnvironment::systemEnvironment(), "setpriv",
+              AsNobody({"/usr/bin/python3", "-c",
+                        "import socket,sys,time\n"
+                        "s=socket.socket(socket.AF_UNIX)\n"
+                        "s.bind('\\0'+sys.argv[1]); s.listen(1); print('bound', flush=True)\n"
+                        "time.sleep(30)\n",
+                        QString::fromStdString(name)}));
     ASSERT_TRUE(squatter.waitForReadyRead(5000));
     QProcess& refused = Start(environment);
     ASSERT_TRUE(refused.waitForFinished(5000));
@@ -246,15 +245,19 @@ TEST_F(SingleInstance, ASecondStartsCommandLineIsHandedOverOrRefused) {
         {{"--stop", "--stop"}, 0, ""},
         {{"--start"}, 0, ""},
         {{"--beats=4", "--accent=bell", "--volume=70", "--ramp=100-140/+2/4", "--silent=2:2"},
-         0, ""},
+         0,
+         ""},
         {{"--tempo=300"}, 2, tempo},
-        {{"--start", "--stop"}, 2,
+        {{"--start", "--stop"},
+         2,
          "ruravove: --start, --stop and --toggle exclude each other\nTry 'ruravove --help' for "
          "more information.\n"},
-        {{"--bogus"}, 2,
+        {{"--bogus"},
+         2,
          "ruravove: unrecognized option '--bogus'\nTry 'ruravove --help' for more "
          "information.\n"},
-        {{"--tempo"}, 2,
+        {{"--tempo"},
+         2,
          "ruravove: option '--tempo' requires an argument\nTry 'ruravove --help' for more "
          "information.\n"},
     };

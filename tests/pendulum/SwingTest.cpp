@@ -232,8 +232,8 @@ TEST(SwingTest, ANewTempoHoldsFromTheNextCrossingWhoseTickIsStillAhead) {
         double from, to;
         double askedAt;  // beats after START
     } rows[] = {
-        {131, 98, 4.1},  {131, 98, 4.5},  {131, 98, 4.95}, {98, 131, 4.3},  {300, 24, 6.2},
-        {24, 300, 2.7},  {300, 250, 9.9}, {200, 201, 3.0}, {131, 131, 5.5},
+        {131, 98, 4.1}, {131, 98, 4.5},  {131, 98, 4.95}, {98, 131, 4.3},  {300, 24, 6.2},
+        {24, 300, 2.7}, {300, 250, 9.9}, {200, 201, 3.0}, {131, 131, 5.5},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.from << " to " << row.to << " at " << row.askedAt);
@@ -255,7 +255,8 @@ TEST(SwingTest, ANewTempoHoldsFromTheNextCrossingWhoseTickIsStillAhead) {
             }
             const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
             if (lastMs > 0 && (lastSample > 0) != (pass.sample > 0) && lastSample != 0)
-                crossings.push_back(lastMs + (ms - lastMs) * lastSample / (lastSample - pass.sample));
+                crossings.push_back(lastMs +
+                                    (ms - lastMs) * lastSample / (lastSample - pass.sample));
             lastSample = pass.sample;
             lastMs = ms;
             if (pass.tick) ticks.push_back({*pass.tick, ms});
@@ -269,8 +270,9 @@ TEST(SwingTest, ANewTempoHoldsFromTheNextCrossingWhoseTickIsStillAhead) {
         for (std::size_t k = 0; k < ticks.size(); ++k) {
             const double at = ticks[k].place.instantMs;
             const double expected =
-                at <= changeMs + 1 ? firstTickMs + std::round((at - firstTickMs) / oldBeat) * oldBeat
-                                   : changeMs + std::round((at - changeMs) / newBeat) * newBeat;
+                at <= changeMs + 1
+                    ? firstTickMs + std::round((at - firstTickMs) / oldBeat) * oldBeat
+                    : changeMs + std::round((at - changeMs) / newBeat) * newBeat;
             EXPECT_NEAR(at, expected, 1e-6) << "tick " << k;
             EXPECT_EQ(ticks[k].place.frame,
                       std::llround(123.5 + (expected - startMs) * kFramesPerMs))
@@ -290,7 +292,8 @@ TEST(SwingTest, ANewTempoHoldsFromTheNextCrossingWhoseTickIsStillAhead) {
             const auto near = std::min_element(ticks.begin(), ticks.end(), [&](auto& a, auto& b) {
                 return std::abs(a.place.instantMs - at) < std::abs(b.place.instantMs - at);
             });
-            EXPECT_NEAR(near->place.instantMs, at, within) << "a crossing without its tick at " << at;
+            EXPECT_NEAR(near->place.instantMs, at, within)
+                << "a crossing without its tick at " << at;
         }
     }
 }

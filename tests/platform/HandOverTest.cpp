@@ -44,16 +44,15 @@ TEST(HandOverMessage, ReadsWhatItWritesAndNamesWhatIsWrongWithTheRest) {
     ASSERT_TRUE(std::holds_alternative<platform::HandOverRequest>(decoded));
     EXPECT_TRUE(std::get<platform::HandOverRequest>(decoded) == request);
 
-    const std::string version = "not a message this version reads (it reads \"" +
-                                std::string(kId) + " 1\")";
+    const std::string version =
+        "not a message this version reads (it reads \"" + std::string(kId) + " 1\")";
     const struct {
         const char* what;
         std::string message;
         std::string fault;
     } rows[] = {
         {"empty", "", "the message is cut short"},
-        {"without its last NUL", message.substr(0, message.size() - 2),
-         "the message is cut short"},
+        {"without its last NUL", message.substr(0, message.size() - 2), "the message is cut short"},
         {"only the version", Nul({"io.github.velkor.ruravove 1"}), "the message is cut short"},
         {"an older version", Nul({"io.github.velkor.ruravove 0", "", "--start"}), version},
         {"a newer version", Nul({"io.github.velkor.ruravove 2", "", "--start"}), version},
@@ -108,8 +107,9 @@ int RawConnect(uid_t uid = getuid()) {
 
 // Sends `message`, shuts the sending side and reads the answer to its end (or for 3 s).
 std::string RawExchange(int fd, const std::string& message) {
-    if (!message.empty()) EXPECT_EQ(send(fd, message.data(), message.size(), MSG_NOSIGNAL),
-                                    static_cast<ssize_t>(message.size()));
+    if (!message.empty())
+        EXPECT_EQ(send(fd, message.data(), message.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(message.size()));
     shutdown(fd, SHUT_WR);
     timeval wait{3, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
@@ -169,7 +169,8 @@ TEST_F(SocketHandOver, BadMessagesGetAClearErrorAndTheProgramGoesOn) {
         {"empty", "", std::string("error") + '\0' + "the message is cut short"},
     };
     for (const auto& row : rows) {
-        const std::string answer = WhileServing([&] { return RawExchange(RawConnect(), row.message); });
+        const std::string answer =
+            WhileServing([&] { return RawExchange(RawConnect(), row.message); });
         EXPECT_EQ(answer, row.answer) << row.what;
     }
     EXPECT_TRUE(recorder.activated.empty());
@@ -204,16 +205,15 @@ TEST_F(SocketHandOver, AnotherUserGetsNoAnswerAndReachesNothing) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no other user; 4: no connection; 5: an answer";
     EXPECT_TRUE(recorder.applied.empty());
-
 }
 
 // A session bus of the test's own, with the running side on it.
 class BusHandOver : public ::testing::Test {
   protected:
     void SetUp() override {
-        daemon.start("dbus-daemon", {"--session", "--nofork", "--nopidfile",
-                                     "--address=unix:path=" + folder.filePath("bus"),
-                                     "--print-address"});
+        daemon.start("dbus-daemon",
+                     {"--session", "--nofork", "--nopidfile",
+                      "--address=unix:path=" + folder.filePath("bus"), "--print-address"});
         ASSERT_TRUE(daemon.waitForReadyRead(10000)) << "no dbus-daemon";
         address = QString::fromUtf8(daemon.readLine()).trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
@@ -269,8 +269,7 @@ TEST_F(BusHandOver, TheApplicationInterfaceAndOurOwn) {
     EXPECT_EQ(Call("org.freedesktop.Application.ActivateAction", {"toggle", "[]", "{}"}), "()");
     EXPECT_EQ(Call("org.freedesktop.Application.ActivateAction", {"tempo", "[<'90'>]", "{}"}),
               "()");
-    EXPECT_EQ(Call("org.freedesktop.Application.ActivateAction", {"tempo", "[<100>]", "{}"}),
-              "()");
+    EXPECT_EQ(Call("org.freedesktop.Application.ActivateAction", {"tempo", "[<100>]", "{}"}), "()");
     EXPECT_EQ(Call("io.github.velkor.ruravove.Options.Apply", {"['--sound=Holz', '--start']"}),
               "()");
     const std::vector<std::vector<std::string>> applied = {
@@ -293,8 +292,9 @@ TEST_F(BusHandOver, FaultsAreClearErrorsAndTheProgramGoesOn) {
     // Arguments of the wrong types: the bus's own error, and nothing done.
     EXPECT_EQ(Send("io.github.velkor.ruravove.Options.Apply", {"string:--start"}),
               "error: Error org.freedesktop.DBus.Error.InvalidArgs: Apply takes (as), not (s)");
-    EXPECT_EQ(Send("org.freedesktop.Application.Activate", {"string:x"}),
-              "error: Error org.freedesktop.DBus.Error.InvalidArgs: Activate takes (a{sv}), not (s)");
+    EXPECT_EQ(
+        Send("org.freedesktop.Application.Activate", {"string:x"}),
+        "error: Error org.freedesktop.DBus.Error.InvalidArgs: Activate takes (a{sv}), not (s)");
     EXPECT_EQ(Send("org.freedesktop.Application.ActivateAction", {"int32:1"}),
               "error: Error org.freedesktop.DBus.Error.InvalidArgs: ActivateAction takes "
               "(sava{sv}), not (i)");
