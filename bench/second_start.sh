@@ -15,30 +15,19 @@ build=$(cd "${1:-$here/../build}" && pwd)
 source "$here/../tests/e2e/session.sh" "$build/ruravove" "$build/layout.sh"
 runs=${RUNS:-10}
 start_session
-soundserver=$here/../scripts/lib/soundserver.sh
-export PULSE_SERVER=unix:$work/sound/native
-"$soundserver" start "$work/sound"
-dbus-daemon --session --address="unix:path=$work/bus" --nofork --nopidfile \
-  --print-address=3 3>"$work/bus.address" 2>"$work/bus.log" &
-pids+=($!)
-wait_for test -s "$work/bus.address"
-trap '"$soundserver" stop "$work/sound"; finish' EXIT
-audio_driver=pulseaudio
+start_sound_server
+start_session_bus
 
-monotonic_ms() { python3 -c 'import time; print(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000)'; }
-beat_ms() { awk -v bpm="$1" 'BEGIN { top = int(bpm / 0.9166 + 0.5); printf "%.2f", 3.14159265 * 750000 / (36 * top) }'; }
 
-no_window() { [ "$({ xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true; } | wc -l)" = 0 ]; }
 # One run on the copy that swings at $1 BPM, to $2 BPM: "handed heard" in ms.
 measure() {
   python3 "$here/tick_timing/record_monitor.py" ticks.monitor 4 "$work/ticks.wav" >"$work/first_frame" &
   local recorder=$! at start end
-  sleep 1.6
+  # At a moment of the beat chosen at random.
+  sleep "1.$((RANDOM % 500 + 300))"
   at=$(monotonic_ms)
   start=${EPOCHREALTIME/./}
-  QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
-    XDG_CONFIG_HOME=$work/home/.config DBUS_SESSION_BUS_ADDRESS=${bus_address:-unix:path=$work/no-bus} \
-    "$program" --tempo="$2" >>"$work/second.log" 2>&1
+  (exec_program --tempo="$2") >>"$work/second.log" 2>&1
   end=${EPOCHREALTIME/./}
   wait "$recorder"
   python3 "$here/../tests/e2e/tick_instants.py" "$work/ticks.wav" "$(cat "$work/first_frame")" |
@@ -53,7 +42,7 @@ for way in bus socket; do : >"$work/times-$way"; done
 for ((i = 1; i <= runs; i++)); do
   for way in bus socket; do
     bus_address=
-    [ "$way" = socket ] || bus_address=unix:path=$work/bus
+    [ "$way" = socket ] || bus_address=$session_bus
     start_program --tempo=120 --start
     wait_for_window
     sleep 2  # past the first seconds of a run, whose ticks are not yet on the output's count

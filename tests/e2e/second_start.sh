@@ -8,30 +8,17 @@ source "$(dirname "$0")/session.sh" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 start_session
 
-soundserver=$here/../../scripts/lib/soundserver.sh
-export PULSE_SERVER=unix:$work/sound/native
-"$soundserver" start "$work/sound"
-dbus-daemon --session --address="unix:path=$work/bus" --nofork --nopidfile \
-  --print-address=3 3>"$work/bus.address" 2>"$work/bus.log" &
-pids+=($!)
-wait_for test -s "$work/bus.address"
-trap '"$soundserver" stop "$work/sound"; finish' EXIT
-audio_driver=pulseaudio
+start_sound_server
+start_session_bus
 
 # The second start, in the first's environment; its status in $status, its time in $took_ms.
 second() {
   local start=${EPOCHREALTIME/./}
   status=0
-  QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
-    XDG_CONFIG_HOME=$work/home/.config DBUS_SESSION_BUS_ADDRESS=${bus_address:-unix:path=$work/no-bus} \
-    timeout 5 "$program" "$@" >>"$work/second.log" 2>&1 || status=$?
+  (exec_program "$@") >>"$work/second.log" 2>&1 || status=$?
   took_ms=$(((${EPOCHREALTIME/./} - start) / 1000))
 }
-# The beat at a tempo, in ms: the weight's nearest position, and the swing's rate there.
-beat_ms() { awk -v bpm="$1" 'BEGIN { top = int(bpm / 0.9166 + 0.5); printf "%.2f", 3.14159265 * 750000 / (36 * top) }'; }
 windows_of() { { xdotool search --onlyvisible --pid "$1" --name "^$title\$" 2>/dev/null || true; } | wc -l; }
-no_window() { [ "$({ xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true; } | wc -l)" = 0 ]; }
-monotonic_ms() { python3 -c 'import time; print(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000)'; }
 
 swinging() {
   import -window "$id" "$work/a.png"
@@ -106,7 +93,7 @@ first() {
   expect "$1: the first start's --start swings" wait_for swinging
 }
 
-bus_address=unix:path=$work/bus
+bus_address=$session_bus
 first "on the bus"
 expect "the first owns its name on the bus" \
   sh -c "DBUS_SESSION_BUS_ADDRESS=$bus_address gdbus call --session -d org.freedesktop.DBus \
@@ -129,8 +116,7 @@ expect_eq "beside a hung first: one window" "$(windows_shown)" 1
 # A second start while the first closes: it hands over, or it becomes the first once the lock
 # is free, within 2 s either way.
 xdotool windowactivate --sync "$id" key alt+F4
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
-  XDG_CONFIG_HOME=$work/home/.config DBUS_SESSION_BUS_ADDRESS=$bus_address "$program" --tempo=90 >>"$work/second.log" 2>&1 &
+(exec_program --tempo=90) >>"$work/second.log" 2>&1 &
 closing_second=$!
 pids+=("$closing_second")
 sleep 2.3
