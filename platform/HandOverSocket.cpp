@@ -34,6 +34,8 @@ class Connection final : public QObject {
         : fd_(fd), id_(id), receiver_(receiver), readable_(fd, QSocketNotifier::Read) {
         connect(&readable_, &QSocketNotifier::activated, this, [this] { Read(); });
         QTimer::singleShot(kRequestMs, this, [this] { End(); });
+        // The request is often there already: no need to wait for the next pump of a swing.
+        Read();
     }
 
   private:
