@@ -107,9 +107,10 @@ int RawConnect(uid_t uid = getuid()) {
 
 // Sends `message`, shuts the sending side and reads the answer to its end (or for 3 s).
 std::string RawExchange(int fd, const std::string& message) {
-    if (!message.empty())
+    if (!message.empty()) {
         EXPECT_EQ(send(fd, message.data(), message.size(), MSG_NOSIGNAL),
                   static_cast<ssize_t>(message.size()));
+    }
     shutdown(fd, SHUT_WR);
     timeval wait{3, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);

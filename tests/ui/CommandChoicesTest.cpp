@@ -42,8 +42,9 @@ TEST_F(CommandChoices, ATempoWhileSwingingHoldsFromTheNextBeat) {
     ASSERT_GE(heard.size(), 8u);
     // Beats 1 to 3 at 120; the third is the next beat after the choice, the first at 90.
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        const double expected =
-            i < 3 ? (i + 1.0) * BeatMs(kTop120) : 3 * BeatMs(kTop120) + (i - 2.0) * BeatMs(kTop90);
+        const auto beat = static_cast<double>(i);
+        const double expected = i < 3 ? (beat + 1) * BeatMs(kTop120)
+                                      : 3 * BeatMs(kTop120) + (beat - 2) * BeatMs(kTop90);
         EXPECT_NEAR(heard[i].instantMs, expected, 1e-6) << i;
     }
     EXPECT_EQ(window->PicSlider->y(), static_cast<int>(kTop90));
