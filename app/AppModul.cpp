@@ -46,8 +46,10 @@ void FillSoundList(frmMetronom& window) {
     const int count = window.File1->ListCount();
     // An editable combo box takes its first item as its text; the text must stay as it is.
     const QString text = window.Combo1->currentText();
-    for (int i = 0; i < count; ++i)
-        AddSoundName(*window.Combo1, StripExtension(window.File1->List(i)));
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) names.push_back(StripExtension(window.File1->List(i)));
+    SetSoundNames(*window.Combo1, std::move(names));
     window.Combo1->setCurrentIndex(-1);
     window.Combo1->setEditText(text);
 }

@@ -51,6 +51,10 @@ void RealServices::WaitForNextRefresh() {
     platform::SleepUntilNs(wake);
 }
 
+void RealServices::WaitForNextMillisecond() {
+    platform::SleepUntilNs((platform::MonotonicNs() / kMsNs + 1) * kMsNs);
+}
+
 void RealServices::DoEvents() { platform::PumpWindowEvents(); }
 
 void RealServices::StartTicks() { player_.Start(); }

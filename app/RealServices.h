@@ -14,6 +14,7 @@ class RealServices final : public platform::Services {
     std::uint32_t timeGetTime() override;
     std::uint32_t GetTickCount() override;
     void WaitForNextRefresh() override;
+    void WaitForNextMillisecond() override;
     void DoEvents() override;
     void StartTicks() override;
     void StopTicks() override;

@@ -8,14 +8,14 @@
 #include <cstdlib>
 
 #include "FakeServices.h"
+#include "TestWindow.h"
 #include "pendulum/PendulumState.h"
 #include "platform/WindowPixels.h"
 #include "ui/PictureBox.h"
-#include "ui/frmMetronom.h"
 
 static void SwingPass(benchmark::State& state) {
     FakeServices sys;
-    frmMetronom window(sys);
+    TestWindow window(sys);
     window.FirstRun();
     window.DrawSwingStart();
     double phase = 0;

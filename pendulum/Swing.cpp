@@ -9,6 +9,12 @@
 
 namespace pendulum {
 
+namespace {
+// Less than a frame map's restart (100 ms off), more than a count drifts from the clock while
+// it is no clock.
+constexpr double kStrayedMs = 50;
+}  // namespace
+
 Swing::Swing(const PendulumState& state, WeightSize weight)
     : weight_(weight), tickMs_(-std::numeric_limits<double>::infinity()) {
     TakeTempo(state);
@@ -56,7 +62,15 @@ double Swing::SwingMs(const PassReading& now) {
     double ms = phaseMs_ + (now.systemMs - systemMs_);
     if (now.output && now.output->framesPerMs > 0) {
         const OutputFrame& count = *now.output;
-        if (count.stream != stream_) {
+        // A new stream is taken up where it stands, and so is a count that comes back, after
+        // it was no clock for a while, far from where the swing has got to: a server held up
+        // loses the time it hung from its count, which the swing would otherwise stand and
+        // wait for. One that comes back near it keeps its frames' swing times, and its ticks
+        // their frames.
+        const bool strayed =
+            !counting_ &&
+            std::abs(joinMs_ + (count.frame - joinFrame_) / framesPerMs_ - ms) > kStrayedMs;
+        if (count.stream != stream_ || strayed) {
             stream_ = count.stream;
             joinFrame_ = count.frame;
             joinMs_ = ms;
@@ -65,8 +79,6 @@ double Swing::SwingMs(const PassReading& now) {
         ms = joinMs_ + (count.frame - joinFrame_) / framesPerMs_;
         counting_ = true;
     } else {
-        // The stream may come back (its count was no clock for a while): its frames keep
-        // their swing times, so its ticks stay on their frames.
         counting_ = false;
     }
     systemMs_ = now.systemMs;
@@ -75,8 +87,8 @@ double Swing::SwingMs(const PassReading& now) {
     return std::max(ms, phaseMs_);
 }
 
-TickPlace Swing::Place(double swingMs) const {
-    TickPlace place{systemMs_ + (swingMs - phaseMs_)};
+TickTime Swing::Place(double swingMs) const {
+    TickTime place{systemMs_ + (swingMs - phaseMs_)};
     if (counting_) {
         place.stream = stream_;
         place.frame = std::llround(joinFrame_ + (swingMs - joinMs_) * framesPerMs_);

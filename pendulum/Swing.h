@@ -24,7 +24,7 @@ struct PassReading {
 
 // Where a tick belongs: its crossing's instant on the system clock and, while the swing counts
 // an output's frames (stream not 0), the frame of that stream at the crossing, rounded.
-struct TickPlace {
+struct TickTime {
     double instantMs;
     std::uint64_t stream = 0;
     std::int64_t frame = 0;
@@ -34,7 +34,8 @@ struct TickPlace {
 // swing's time is counted in the output's frames while an output plays, so each tick falls
 // on the frame of its crossing and the picture, drawn from the same count, keeps the sound's
 // time even when the sound card's clock runs fast or slow; without an output it runs on the
-// system clock, and it takes up an output's count, where it stands, when one comes.
+// system clock, and it takes up an output's count, where it stands, when one comes or comes
+// back.
 class Swing {
   public:
     // A run at the tempo and geometry of `state`, the phase from 0.
@@ -46,7 +47,7 @@ class Swing {
         bool crossing;                       // the sign changed in this pass
         std::optional<double> beatInterval;  // the crossing is a beat, this many ms (system
                                              // clock) after the one before
-        std::optional<TickPlace> tick;       // hand this tick over now
+        std::optional<TickTime> tick;        // hand this tick over now
         Pose pose;
     };
     // Advances the phase to `now` (the first pass samples the phase 0 of the start), finds
@@ -67,8 +68,8 @@ class Swing {
   private:
     // The swing's time at `now`, in ms, taking up a new output's count where it stands.
     double SwingMs(const PassReading& now);
-    TickPlace Place(double swingMs) const;
-    // Advances the phase from FrameTime_ to swing ms `ms`, taking up a new tempo on the way.
+    TickTime Place(double swingMs) const;
+    // Advances the phase from phaseMs_ to swing ms `ms`, taking up a new tempo on the way.
     void Advance(double ms);
     void TakeTempo(const PendulumState& state);
 

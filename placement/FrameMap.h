@@ -29,6 +29,9 @@ class FrameMap {
     // start again): an output that only sleeps between buffers (SDL's dummy and disk drivers)
     // runs percents slow, and the swing must not follow it.
     bool KeepsPace() const noexcept { return keepsPace_; }
+    // True once a span has passed since the (re)start, so that KeepsPace() tells; before it,
+    // whether the count keeps the clock's pace is not known yet.
+    bool PaceKnown() const noexcept { return spans_ >= 1; }
 
   private:
     void StartWindow(double offsetMs) noexcept;

@@ -1,6 +1,7 @@
 #include "placement/TickMixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sound {
@@ -37,6 +38,14 @@ void TickMixer::Cancel() {
     cancel_.store(true);
 }
 
+TickMixer::Frames TickMixer::LastStarted() const noexcept {
+    while (true) {
+        const std::uint32_t before = startedWrites_.load();
+        const Frames frames{startedFirst_.load(), startedEnd_.load()};
+        if (before % 2 == 0 && startedWrites_.load() == before) return frames;
+    }
+}
+
 void TickMixer::Retire(Tick* done) noexcept {
     if (done == nullptr) return;
     done->nextRetired = retired_.load();
@@ -67,13 +76,29 @@ void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
         Retire(waiting_);
         waiting_ = fresh;
     }
+    if (waiting_ != nullptr && !std::isnan(waiting_->fillMs) && map_.Settled()) {
+        waiting_->startFrame = std::llround((waiting_->fillMs - map_.BaseMs()) / map_.MsPerFrame());
+        waiting_->fillMs = std::numeric_limits<double>::quiet_NaN();
+    }
+    // A tick handed over again for the beat already sounding, its first frame filled before
+    // the new one came, would start it twice: it is dropped.
+    if (waiting_ != nullptr && playing_ != nullptr && waiting_->beatMs == playing_->beatMs) {
+        Retire(waiting_);
+        waiting_ = nullptr;
+    }
     int done = 0;
-    if (waiting_ != nullptr) {
+    if (waiting_ != nullptr && std::isnan(waiting_->fillMs)) {
         const std::int64_t offset = waiting_->startFrame - map_.BufferStart();
         if (offset < frames) {
             // A tick whose frame has passed starts at once, at the start of this buffer.
             done = static_cast<int>(std::max<std::int64_t>(offset, 0));
             Continue(out, done);
+            const std::int64_t first = map_.BufferStart() + done;
+            startedWrites_.fetch_add(1);
+            startedFirst_.store(first);
+            startedEnd_.store(first +
+                              static_cast<std::int64_t>(waiting_->pcm.size() / frameBytes_));
+            startedWrites_.fetch_add(1);
             Retire(playing_);
             playing_ = waiting_;
             playedBytes_ = 0;

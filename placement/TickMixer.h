@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,10 +14,16 @@ namespace sound {
 // tempo (2.73 s at 22 per minute) is ever heard: the player decodes no more than this.
 inline constexpr std::int64_t kMaxTickMs = 2800;
 
-// A decoded tick in the output's format and the output frame its first frame belongs at.
+// A decoded tick in the output's format and the output frame its first frame belongs at, or,
+// for one that has only its clock instant, the instant at which its first frame is to be
+// filled: the mixer places it by the frame map once the map has a base, so a tick handed over
+// before a new stream's map exists neither plays at once nor is lost.
 struct Tick {
     std::vector<std::uint8_t> pcm;
     std::int64_t startFrame = 0;
+    double fillMs = std::numeric_limits<double>::quiet_NaN();  // NaN: startFrame holds
+    // The instant of its beat, the same for every hand-over of one beat; NaN for none.
+    double beatMs = std::numeric_limits<double>::quiet_NaN();
     Tick* nextRetired = nullptr;  // the mixer's list of ticks the audio thread is done with
 };
 
@@ -32,7 +39,8 @@ class TickMixer {
     TickMixer& operator=(const TickMixer&) = delete;
 
     // Hands over the next tick. It replaces a tick handed over earlier that has not started
-    // yet, and cuts off the tick playing when its own first frame comes.
+    // yet, and cuts off the tick playing when its own first frame comes; one for the beat of the
+    // tick playing is handed over again too late, and is dropped.
     void Schedule(std::unique_ptr<Tick> tick);
     // Drops the tick handed over that has not started yet; the one playing plays on.
     void Cancel();
@@ -44,6 +52,14 @@ class TickMixer {
     void Render(std::uint8_t* out, int frames, double nowMs) noexcept;
     // Audio thread: the map of the frames filled so far.
     const FrameMap& Map() const noexcept { return map_; }
+
+    // The frames [first, end) of the tick that started last; empty before the first. Any
+    // thread.
+    struct Frames {
+        std::int64_t first = 0;
+        std::int64_t end = 0;
+    };
+    Frames LastStarted() const noexcept;
 
   private:
     void Retire(Tick* done) noexcept;
@@ -59,6 +75,10 @@ class TickMixer {
     // Ticks the audio thread is done with: a list it pushes onto and the program's side takes
     // whole.
     std::atomic<Tick*> retired_{nullptr};
+    // LastStarted(), written by the audio thread while the count is odd.
+    std::atomic<std::uint32_t> startedWrites_{0};
+    std::atomic<std::int64_t> startedFirst_{0};
+    std::atomic<std::int64_t> startedEnd_{0};
     // Audio thread only.
     Tick* waiting_ = nullptr;
     Tick* playing_ = nullptr;

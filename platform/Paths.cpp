@@ -72,24 +72,47 @@ std::vector<std::string> FolderFiles(const std::string& folder, const std::strin
         const std::string name = entry->d_name;
         if (name.empty() || !EndsWithNoCase(name, extension)) continue;
         if (name[0] == '.' && name.size() != extension.size()) continue;  // hidden
-        struct stat info {};
-        if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
-            names.push_back(name);
+        // The folder says what most entries are; only a link, or an entry of a file system
+        // that does not say, is looked up, so a large folder costs no call per file.
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            regular = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (regular) names.push_back(name);
     }
     closedir(dir);
     return names;
 }
 
 // As the user's language orders words ("Ärger" beside "apfel" in German, after "Zed" in
-// Swedish); names that differ only in case keep one order by their bytes.
+// Swedish); names that differ only in case keep one order by their bytes. Each name's sort key is
+// made once, so that a folder of many thousands sorts in a moment; Qt's keys in the C locale are
+// the text itself, which knows case, so there the texts compare as QCollator::compare does.
 void SortNames(std::vector<std::string>& names) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    const bool plain = collator.locale().language() == QLocale::C;
+    std::vector<QString> texts;          // in the C locale
+    std::vector<QCollatorSortKey> keys;  // in any other
+    for (const std::string& name : names) {
+        QString text = QString::fromLocal8Bit(name.c_str());
+        if (plain)
+            texts.push_back(std::move(text));
+        else
+            keys.push_back(collator.sortKey(text));
+    }
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const int byLanguage =
-            collator.compare(QString::fromLocal8Bit(a.c_str()), QString::fromLocal8Bit(b.c_str()));
-        return byLanguage != 0 ? byLanguage < 0 : a < b;
+            plain ? texts[a].compare(texts[b], Qt::CaseInsensitive) : keys[a].compare(keys[b]);
+        return byLanguage != 0 ? byLanguage < 0 : names[a] < names[b];
     });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const std::size_t i : order) sorted.push_back(std::move(names[i]));
+    names = std::move(sorted);
 }
 
 }  // namespace

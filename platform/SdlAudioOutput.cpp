@@ -20,6 +20,8 @@ namespace {
 
 // Other outputs get a buffer that is safe from running dry.
 constexpr int kOtherBufferFrames = 720;
+// A server that does not answer within this is asked for what works everywhere.
+constexpr int kProbeMs = 250;
 
 bool OnPulseAudio() {
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -62,9 +64,8 @@ void SdlAudioOutput::SetProcessDefaults() {
     // stream and SDL's alike; a user's own setting stands where it works on the server that
     // answers. Set before other threads start, as setenv is not thread-safe.
     const char* setting = std::getenv("PULSE_LATENCY_MSEC");
-    // A server that does not answer within this is asked for what works everywhere.
-    constexpr int kProbeMs = 250;
-    const SoundServer server = OnPulseAudio() ? ProbeSoundServer(kProbeMs) : SoundServer::kUnknown;
+    const SoundServer server =
+        OnPulseAudio() ? ProbeSoundServer(kProbeMs).server : SoundServer::kUnknown;
     const ServerLatency latency = ChooseServerLatency(setting, server);
     if (latency.replaced)
         std::fprintf(stderr, "ruravove: PULSE_LATENCY_MSEC=%s does not work here; using %d\n",
@@ -93,6 +94,13 @@ void SdlAudioOutput::Callback(void* self, unsigned char* stream, int length) {
 
 std::optional<AudioFormat> SdlAudioOutput::Open(Fill fill, void* context) {
     Close();
+    // SDL's PulseAudio driver takes the length of the server's default sink name, which a
+    // server without a sink does not have: the process would crash. Such a server is silence
+    // until a sink comes.
+    if (OnPulseAudio()) {
+        const ProbedServer server = ProbeSoundServer(kProbeMs);
+        if (server.server != SoundServer::kUnknown && !server.hasSink) return std::nullopt;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::nullopt;
     subsystemUp_ = true;
     fill_ = fill;

@@ -17,6 +17,8 @@ class Services : public TickOutput {
     // Sleeps until the screen's next refresh is due, and at least until the millisecond clock has
     // moved on to its next value.
     virtual void WaitForNextRefresh() = 0;
+    // Sleeps until the millisecond clock has moved on to its next value.
+    virtual void WaitForNextMillisecond() = 0;
     // Processes every pending window event once, repaints included, then returns.
     virtual void DoEvents() = 0;
 

@@ -12,24 +12,26 @@ namespace {
 
 struct Probe {
     bool answered = false;
-    SoundServer server = SoundServer::kUnknown;
+    ProbedServer got;
 };
 
 void OnServerInfo(pa_context*, const pa_server_info* info, void* userdata) {
     auto* probe = static_cast<Probe*>(userdata);
     probe->answered = true;
     // PipeWire's pulse server names itself "PulseAudio (on PipeWire x.y.z)".
-    if (info != nullptr && info->server_name != nullptr)
-        probe->server = std::strstr(info->server_name, "PipeWire") != nullptr
-                            ? SoundServer::kPipeWire
-                            : SoundServer::kPulseAudio;
+    if (info == nullptr) return;
+    if (info->server_name != nullptr)
+        probe->got.server = std::strstr(info->server_name, "PipeWire") != nullptr
+                                ? SoundServer::kPipeWire
+                                : SoundServer::kPulseAudio;
+    probe->got.hasSink = info->default_sink_name != nullptr && *info->default_sink_name != 0;
 }
 
 }  // namespace
 
-SoundServer ProbeSoundServer(int timeoutMs) {
+ProbedServer ProbeSoundServer(int timeoutMs) {
     pa_mainloop* loop = pa_mainloop_new();
-    if (loop == nullptr) return SoundServer::kUnknown;
+    if (loop == nullptr) return {};
     pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Velkor's Ruravove");
     Probe probe;
     pa_operation* asked = nullptr;
@@ -58,7 +60,7 @@ SoundServer ProbeSoundServer(int timeoutMs) {
         pa_context_unref(context);
     }
     pa_mainloop_free(loop);
-    return probe.server;
+    return probe.got;
 }
 
 }  // namespace platform

@@ -4,8 +4,13 @@
 
 namespace platform {
 
-// Which server answers on the client library's default connection, asked once and given up
-// after `timeoutMs`: unknown when none answers in time.
-SoundServer ProbeSoundServer(int timeoutMs);
+// What answers on the client library's default connection, asked once and given up after
+// `timeoutMs`: an unknown server when none answers in time.
+struct ProbedServer {
+    SoundServer server = SoundServer::kUnknown;
+    bool hasSink = false;  // it names a default sink; a headless one, or one whose last device
+                           // went, has none
+};
+ProbedServer ProbeSoundServer(int timeoutMs);
 
 }  // namespace platform

@@ -9,7 +9,8 @@
 namespace platform {
 
 // Where the ticks go. It runs only while the pendulum swings: StartTicks() gets it ready for
-// the first tick of a run, StopTicks() drops a tick that has not started to sound and idles it.
+// the first tick of a run, StopTicks() drops a tick that has not started to sound and idles it
+// once the tick sounding has played out.
 // Both return at once.
 class TickOutput {
   public:

@@ -31,6 +31,8 @@ constexpr double kNoMap = std::numeric_limits<double>::quiet_NaN();
 // busy compiling made one tick of a minute late.)
 constexpr double kLoadMarginMs = 80.0;
 constexpr auto kRetryEvery = 1s;
+// Beyond its last frame's estimated sounding, for the server to have played it.
+constexpr double kPlayOutMarginMs = 20.0;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
 
 double PlayAheadFor(const platform::AudioFormat& format) {
@@ -56,6 +58,8 @@ struct TickPlayer::State {
     bool quit = false;
     bool wanted = false;
     bool cancel = false;
+    double stopMs = 0;     // the clock at the last Stop()
+    bool openNow = false;  // a START: no waiting for the retry after a failed opening
     std::optional<Request> request;
     // Published by the player's thread.
     std::atomic<double> playAheadMs{0};
@@ -64,7 +68,8 @@ struct TickPlayer::State {
     std::atomic<std::uint64_t> stream{0};
     std::atomic<double> framesPerMs{0};
     std::atomic<double> baseMs{kNoMap};
-    std::atomic<bool> keepsPace{false};
+    // The count may lead the swing: its map is settled, and not found off the clock's pace.
+    std::atomic<bool> followable{false};
     std::uint64_t streamsOpened = 0;  // the player's thread only
     std::mutex doneLock;
     std::condition_variable doneWake;
@@ -80,7 +85,7 @@ struct TickPlayer::State {
         state->mixer->Render(out, frames, nowMs);
         const FrameMap& map = state->mixer->Map();
         state->baseMs.store(map.Settled() ? map.BaseMs() : kNoMap);
-        state->keepsPace.store(map.KeepsPace());
+        state->followable.store(map.Settled() && (map.KeepsPace() || !map.PaceKnown()));
     }
 
     void OpenOutput() {
@@ -96,7 +101,7 @@ struct TickPlayer::State {
             std::make_unique<TickMixer>(format.frameBytes, format.silence, format.framesPerSecond);
         playAheadMs.store(PlayAheadFor(format));
         baseMs.store(kNoMap);
-        keepsPace.store(false);
+        followable.store(false);
         framesPerMs.store(format.framesPerSecond / 1000.0);
         stream.store(++streamsOpened);
         output->Resume();
@@ -110,17 +115,31 @@ struct TickPlayer::State {
         mixer.reset();
     }
 
-    // The frame of the stream playing at which a tick's first frame belongs; nothing before the
-    // output's count is a clock, when a tick that has only its instant cannot be placed yet.
-    std::optional<std::int64_t> StartFrame(const platform::TickTime& when) const {
+    // Where a tick's first frame belongs: its frame of the stream playing, or else the clock
+    // instant at which to fill it, which the mixer places by the frame map.
+    void Place(const platform::TickTime& when, Tick& tick) const {
         const double latencyMs = kSoundAfterInstantMs - format.soundDelayMs;
-        const double perMs = format.framesPerSecond / 1000.0;
         if (when.stream != 0 && when.stream == stream.load())
-            return when.frame + std::llround(latencyMs * perMs);
+            tick.startFrame =
+                when.frame + std::llround(latencyMs * format.framesPerSecond / 1000.0);
+        else
+            tick.fillMs = UnwrapInstant(when.instantMs, platform::MonotonicMs()) + latencyMs;
+    }
+
+    // Under `lock`: the clock instant until which the last STOP keeps the output open, the end
+    // of the tick that had begun to sound by then; nothing when none had.
+    std::optional<double> PlayOutUntilMs() const {
         const double base = baseMs.load();
-        if (std::isnan(base)) return std::nullopt;
-        const double instant = UnwrapInstant(when.instantMs, platform::MonotonicMs());
-        return std::llround((instant + latencyMs - base) * perMs);
+        if (!mixer || std::isnan(base)) return std::nullopt;
+        const TickMixer::Frames tick = mixer->LastStarted();
+        const double perMs = format.framesPerSecond / 1000.0;
+        const auto soundsAt = [&](std::int64_t frame) {
+            return base + static_cast<double>(frame) / perMs + format.soundDelayMs;
+        };
+        if (tick.end <= tick.first || soundsAt(tick.first) > stopMs) return std::nullopt;
+        const double until = soundsAt(tick.end) + kPlayOutMarginMs;
+        if (until <= platform::MonotonicMs()) return std::nullopt;
+        return until;
     }
 
     // The tick's samples for the output: the file as it is, or voiced.
@@ -142,8 +161,8 @@ struct TickPlayer::State {
             auto decoded = std::make_unique<Tick>();
             decoded->pcm = Decode(tick);
             if (decoded->pcm.empty()) return;
-            // Before the count is a clock a tick plays at once.
-            decoded->startFrame = StartFrame(tick.when).value_or(0);
+            Place(tick.when, *decoded);
+            decoded->beatMs = tick.when.instantMs;
             mixer->Schedule(std::move(decoded));
         } catch (const std::bad_alloc&) {
             // A sound too big for the memory left is silence.
@@ -158,11 +177,18 @@ struct TickPlayer::State {
             if (cancel) {
                 cancel = false;
                 if (mixer) mixer->Cancel();
-            } else if (wanted && !isOpen && Steady::now() >= retryAt) {
+            } else if (wanted && !isOpen && (openNow || Steady::now() >= retryAt)) {
+                openNow = false;
                 held.unlock();
                 OpenOutput();
                 held.lock();
             } else if (!wanted && isOpen) {
+                // A tick already sounding plays to its end; nothing after it starts.
+                if (const auto until = PlayOutUntilMs()) {
+                    wake.wait_for(held, std::chrono::duration<double, std::milli>(
+                                            *until - platform::MonotonicMs()));
+                    continue;
+                }
                 held.unlock();
                 CloseOutput();
                 held.lock();
@@ -215,6 +241,7 @@ TickPlayer::~TickPlayer() {
 void TickPlayer::Start() {
     {
         std::lock_guard<std::mutex> held(state_->lock);
+        if (!state_->wanted) state_->openNow = true;
         state_->wanted = true;
     }
     state_->wake.notify_all();
@@ -225,6 +252,7 @@ void TickPlayer::Stop() {
         std::lock_guard<std::mutex> held(state_->lock);
         state_->wanted = false;
         state_->cancel = true;
+        state_->stopMs = platform::MonotonicMs();
         state_->request.reset();
     }
     state_->wake.notify_all();
@@ -245,10 +273,14 @@ std::optional<platform::OutputFrame> TickPlayer::FrameNow() const {
     const std::uint64_t stream = state_->stream.load();
     const double perMs = state_->framesPerMs.load();
     const double base = state_->baseMs.load();
-    if (stream == 0 || !state_->keepsPace.load() || std::isnan(base) || perMs <= 0 ||
+    if (stream == 0 || !state_->followable.load() || std::isnan(base) || perMs <= 0 ||
         state_->stream.load() != stream)
         return std::nullopt;
-    return platform::OutputFrame{stream, (platform::MonotonicMs() - base) * perMs, perMs};
+    // The count as the millisecond clock last moved on, where the beat loop's readings of that
+    // clock stand: a swing that takes up the count there keeps the ticks it placed by their
+    // instants on the same frames.
+    return platform::OutputFrame{stream, (std::floor(platform::MonotonicMs()) - base) * perMs,
+                                 perMs};
 }
 
 double TickPlayer::PlayAheadMs() const { return state_->playAheadMs.load(); }

@@ -23,7 +23,8 @@ class TickPlayer {
     // The output is wanted: open it, and while it is wanted, open it again when it is lost or
     // was missing, at most once a second.
     void Start();
-    // Drops the tick that has not started to sound and closes the output.
+    // Drops the tick that has not started to sound and closes the output, once a tick that
+    // has begun to sound has played to its end.
     void Stop();
     // Loads the WAV at `path` and starts it so that its first sample sounds a fixed latency
     // after `when`: its frame of the output's stream while that stream plays, else its clock
@@ -33,7 +34,8 @@ class TickPlayer {
     // is mixed here too, so the audio thread copies the one tick as ever.
     void Play(const std::string& path, const platform::TickTime& when,
               const platform::TickVoicing& voicing = {});
-    // Where the output's frame count stands now; nothing while no output plays. Any thread.
+    // Where the output's frame count stands now, as of the millisecond; nothing while no output
+    // plays, before its map is settled, or while it is found off the clock's pace. Any thread.
     std::optional<platform::OutputFrame> FrameNow() const;
     // How long before its instant a tick must be handed to Play to sound in its place.
     double PlayAheadMs() const;

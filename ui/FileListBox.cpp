@@ -1,19 +1,20 @@
 #include "ui/FileListBox.h"
 
 #include "platform/Paths.h"
+#include "ui/NameList.h"
 
 FileListBox::FileListBox(QWidget* parent, std::string extension)
-    : QListWidget(parent), extension_(std::move(extension)) {}
-
-void FileListBox::SetPath(const std::vector<std::string>& folders) {
-    clear();
-    for (const std::string& name : platform::ListFiles(folders, extension_)) {
-        const QByteArray bytes = QByteArray::fromStdString(name);
-        auto* entry = new QListWidgetItem(QString::fromLocal8Bit(bytes), this);
-        entry->setData(Qt::UserRole, bytes);
-    }
+    : QListView(parent), extension_(std::move(extension)), names_(new NameList(this)) {
+    setModel(names_);
+    setUniformItemSizes(true);
 }
 
+void FileListBox::SetPath(const std::vector<std::string>& folders) {
+    names_->SetNames(platform::ListFiles(folders, extension_));
+}
+
+int FileListBox::ListCount() const { return static_cast<int>(names_->Names().size()); }
+
 std::string FileListBox::List(int index) const {
-    return item(index)->data(Qt::UserRole).toByteArray().toStdString();
+    return names_->Names().at(static_cast<std::size_t>(index));
 }

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "ui/MouseForwarding.h"
-#include "ui/PassPut.h"
+#include "ui/direct/PassPut.h"
 
 // A control that keeps a persistent image of its client area: its picture with everything drawn
 // or printed into it since it was last cleared. The screen shows the image when the box is

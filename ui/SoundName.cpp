@@ -1,10 +1,16 @@
 #include "ui/SoundName.h"
 
 #include <QComboBox>
+#include <QListView>
 
-void AddSoundName(QComboBox& box, const std::string& name) {
-    const QByteArray bytes = QByteArray::fromStdString(name);
-    box.addItem(QString::fromLocal8Bit(bytes), bytes);
+#include "ui/NameList.h"
+
+void SetSoundNames(QComboBox& box, std::vector<std::string> names) {
+    auto* list = new NameList(&box);
+    list->SetNames(std::move(names));
+    box.setModel(list);  // the box lets go of its own list
+    // Rows of one height: the open list lays out only those it shows.
+    if (auto* view = qobject_cast<QListView*>(box.view())) view->setUniformItemSizes(true);
 }
 
 std::string SoundName(const QComboBox& box) {

@@ -49,12 +49,15 @@ void frmMetronom::Check1_MouseUp(int, int, int, int) {
     }
 }
 
-void frmMetronom::PlayTick(const platform::TickTime& when, const practice::Beat& beat) {
+std::string frmMetronom::TickName() const {
     const std::string name = SoundName(*Combo1);
-    platform::TickVoicing voicing{beat.tickGain, {}, beat.bellGain};
-    if (beat.bellGain > 0) voicing.bellPath = sound::FindSound(BellFolders, "Glocke");
-    sound::PlayVoiced(sys_, SoundFolders, name.empty() ? std::string("Klack") : name, when,
-                      voicing);
+    return name.empty() ? std::string("Klack") : name;
+}
+
+void frmMetronom::PlayTick(const HandedTick& tick) {
+    platform::TickVoicing voicing{tick.beat.tickGain, {}, tick.beat.bellGain};
+    if (tick.beat.bellGain > 0) voicing.bellPath = sound::FindSound(BellFolders, "Glocke");
+    sound::PlayVoiced(sys_, SoundFolders, tick.name, tick.when, voicing);
 }
 
 // The pass order: sample and detect, tick, lamps, read-out, pose, draw, pump; then wait for the
@@ -77,6 +80,10 @@ void frmMetronom::SwingLoop() {
     practice_.emplace(choices_, SetBpm());
     ahead_ = {};
     double MeasuredBpm = 0;
+    // The tick handed over last, until its crossing: the loop reads the sound name at each
+    // pass meanwhile, and a changed name hands the tick over again, so that it sounds at that
+    // crossing wherever the player can still replace it.
+    std::optional<HandedTick> handed;
     DrawSwingStart();
     PicMet->SetDrawnPerPass(true);
 
@@ -93,8 +100,17 @@ void frmMetronom::SwingLoop() {
         if (pass.tick) {
             const practice::Beat beat = practice_->Next();
             TakeBeat(beat, pass.tick->instantMs, swing);
-            if (beat.sounds)
-                PlayTick({pass.tick->instantMs, pass.tick->stream, pass.tick->frame}, beat);
+            handed.reset();
+            if (beat.sounds) {
+                handed = HandedTick{
+                    {pass.tick->instantMs, pass.tick->stream, pass.tick->frame}, beat, TickName()};
+                PlayTick(*handed);
+            }
+        } else if (handed && now.systemMs < handed->when.instantMs) {
+            if (std::string name = TickName(); name != handed->name) {
+                handed->name = std::move(name);
+                PlayTick(*handed);
+            }
         }
         if (pass.beatInterval) {
             SwapLamps(now.systemMs);
@@ -119,11 +135,17 @@ void frmMetronom::SwingLoop() {
         sys_.DoEvents();
         if (Pendulum.IsStopped) break;
 
-        // A crossing pass does not wait.
+        // A crossing pass does not wait. Until the phase has first moved (the second sign
+        // change), a pass waits only for the clock's next millisecond, not the next refresh:
+        // the first beat interval is measured from that reading, just after START.
         if (!pass.crossing) {
             const double WaitStart = clock();
-            do sys_.WaitForNextRefresh();
-            while (clock() - WaitStart < 1);
+            do {
+                if (swing.CrossCount() < 2)
+                    sys_.WaitForNextMillisecond();
+                else
+                    sys_.WaitForNextRefresh();
+            } while (clock() - WaitStart < 1);
         }
     }
     PicMet->SetDrawnPerPass(false);

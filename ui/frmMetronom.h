@@ -13,24 +13,17 @@
 #include "practice/Choices.h"
 #include "practice/Practice.h"
 #include "practice/Settings.h"
+#include "ui/WindowControls.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class FileListBox;
-class PictureBox;
-class PushCheck;
 namespace pendulum {
 class Swing;
 }
 
 // The metronome's only window. It owns the pendulum state and every control, and wires their
 // events to the arithmetic of pendulum/ and tap/, which takes the state; its handlers are in
-// one file per subsystem.
-class frmMetronom : public QWidget {
+// one file per subsystem. Its controls are its own: of its callers only start-up, which fills
+// the sound list and places the first focus, reaches them.
+class frmMetronom : public QWidget, protected WindowControls {
     Q_OBJECT
 
   public:
@@ -103,31 +96,6 @@ class frmMetronom : public QWidget {
     // The rod, the weight, the tempo and the tap series.
     pendulum::PendulumState Pendulum;
 
-    // Controls, by their names. Working controls lie right of the client area, never seen.
-    PictureBox* PicMet;
-    QComboBox* Combo1;
-    QCheckBox* Check2;
-    PictureBox* PicSlider;
-    PictureBox* Picture5;
-    PictureBox* picBPM;
-    QLabel* Image1;
-    QLabel* Image2;
-    QLabel* Label2;
-    QLabel* Label1;
-    QLabel* Label3;
-    PushCheck* Check1;
-    PushCheck* Tap;
-    PictureBox* Picture3;
-    PictureBox* PicSwingSlider;
-    PictureBox* PicSwingMask;
-    PictureBox* PicSwingBack;
-    QPushButton* dummy;
-    FileListBox* File1;
-    QLineEdit* Text2;
-    QListWidget* List1;
-    QLabel* PicBlue;
-    QLabel* PicRed;
-
     // The folders of the tick sounds, searched in this order: set by start-up.
     std::vector<std::string> SoundFolders;
     // The folders of the bar's bell, Glocke.wav, searched in the same way: set by start-up.
@@ -136,14 +104,25 @@ class frmMetronom : public QWidget {
     // empty, nothing is kept.
     std::string SettingsPath;
 
+    friend int Main(int argc, char** argv);
+    friend void FillSoundList(frmMetronom& window);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void SwingLoop();
-    // The sound named in Combo1, for that beat, voiced as the beat says.
-    void PlayTick(const platform::TickTime& when, const practice::Beat& beat);
+    // A tick handed over, with the sound name it went with.
+    struct HandedTick {
+        platform::TickTime when;
+        practice::Beat beat;
+        std::string name;
+    };
+    // The sound named in Combo1, "Klack" when it is empty.
+    std::string TickName() const;
+    // The tick's sound, voiced as its beat says.
+    void PlayTick(const HandedTick& tick);
     // The practice's answer for a tick handed over: its voicing, and a trainer's new tempo.
     void TakeBeat(const practice::Beat& beat, double instantMs, pendulum::Swing& swing);
     // Swaps the lamps for the beat found at `nowMs`; both red on a bar's first beat.

@@ -94,12 +94,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tick_timing_player: no audio device\n");
         return 1;
     }
-    // The first ticks of a run come while the frame clock is still locking on.
+    // The first ticks of a run come while the frame map is still settling.
     const double first = platform::MonotonicMs() + 3000;
     const long beats = std::lround(seconds * 1000 / intervalMs);
     for (long k = 0; k < beats; ++k) {
         const double instant = first + static_cast<double>(k) * intervalMs;
-        // The beat loop hands each tick over as soon as it falls within the player's lead.
+        // As far ahead as the player needs it: the beat loop's lead less the wait for a pass.
         SleepUntilMs(instant - player.PlayAheadMs());
         // The program's clock is the monotonic one truncated to 32 bits.
         player.Play(wav, platform::TickTime{std::fmod(instant, 4294967296.0)});

@@ -30,6 +30,7 @@ load=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib/xsession.sh"
 source "$build/layout.sh"
+source "$here/weight.sh"
 beat_ms=${BEAT_MS:-499.618}  # pi * 750000 / (36 * 131), the start-up tempo
 [[ $mode == gtick ]] && beat_ms=800
 
@@ -103,18 +104,7 @@ if [[ $mode == program ]]; then
 fi
 
 if [[ $mode == program ]]; then
-    if [[ -n ${TOP:-} ]]; then
-        # Drag the weight from the start-up top to TOP, four pixels per move, gripped at the
-        # middle of its picture.
-        x=$PicSlider_MIDDLE_X y=$((START_TOP + PicSlider_HEIGHT / 2)) to=$((y + TOP - START_TOP))
-        # Pauses at the press and the release, so a busy X server has taken each.
-        xdotool mousemove --window "$window" "$x" $y mousedown 1 sleep 0.3
-        while ((y != to)); do
-            ((y += to > y ? (to - y < 4 ? to - y : 4) : (y - to < 4 ? to - y : -4)))
-            xdotool mousemove --window "$window" "$x" $y
-        done
-        xdotool sleep 0.3 mouseup 1 sleep 0.3
-    fi
+    [[ -n ${TOP:-} ]] && drag_weight "$window" "$TOP"
     # The middle of START in window coordinates; override with START_X / START_Y.
     xdotool mousemove --window "$window" "${START_X:-$Check1_MIDDLE_X}" \
         "${START_Y:-$Check1_MIDDLE_Y}" click 1

@@ -7,6 +7,8 @@
 #                              server again) and waits until it answers; its process id, the
 #                              one to stop or kill to take the server away, is in DIR/server.pid
 #   soundserver.sh stop DIR    ends every process it started in DIR
+#   soundserver.sh sink DIR off|on   unloads the sink "ticks", leaving the server without any,
+#                              or loads it again as the default sink
 #   soundserver.sh kind        prints which server start would use: pulseaudio or pipewire
 #
 # PulseAudio where it is installed (as on CI). Where PipeWire is the system's sound server,
@@ -129,14 +131,34 @@ stop() {
   rm -f "$dir/pids"
 }
 
+# A server with no sink at all, as a headless one or one whose last device went.
+sink() {
+  local pactl=(env PULSE_SERVER="unix:$dir/native" pactl)
+  case $1 in
+    off) "${pactl[@]}" unload-module module-null-sink ;;
+    on)
+      "${pactl[@]}" load-module module-null-sink sink_name=ticks rate=48000 channels=2 >/dev/null
+      "${pactl[@]}" set-default-sink ticks
+      ;;
+    *)
+      echo "usage: $0 sink DIR off|on" >&2
+      return 2
+      ;;
+  esac
+}
+
 case ${1:-} in
   start | stop)
     dir=$(mkdir -p "${2:?folder of the server}" && cd "$2" && pwd)
     "$1"
     ;;
+  sink)
+    dir=$(cd "${2:?folder of the server}" && pwd)
+    sink "${3:-}"
+    ;;
   kind) kind ;;
   *)
-    echo "usage: $0 start|stop DIR, or $0 kind" >&2
+    echo "usage: $0 start|stop DIR, $0 sink DIR off|on, or $0 kind" >&2
     exit 2
     ;;
 esac

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 
 #include "FakeServices.h"
+#include "TestWindow.h"
 #include "app/AppModul.h"
 #include "app/Commands.h"
 #include "app/Environment.h"
-#include "ui/frmMetronom.h"
 
 TEST(Environment, ValuesAfterStartUp) {
     QTemporaryDir data;
@@ -49,7 +49,7 @@ class SoundList : public ::testing::Test {
     QStringList Fill(const QTemporaryDir& folder, const QString& user = {}) {
         AppPath = folder.path().toStdString() + "/";
         UserSoundPath = user.isEmpty() ? std::string() : user.toStdString() + "/";
-        frmMetronom window(sys);
+        TestWindow window(sys);
         FillSoundList(window);
         EXPECT_EQ(window.Combo1->currentText(), "Klack");
         QStringList items;

@@ -53,10 +53,11 @@ burst() {
   # shellcheck disable=SC2046  # two numbers
   xdotool mousemove --window "$id" $(middle_of Check1) click --repeat 5000 --delay 1 1
 }
-# Some clicks of such a burst never reach the program (a whole press and release goes missing
-# between the X server and Qt's widgets, with or without this fix), so a burst may end with the
-# pendulum swinging or at rest; a swinging one stops at the next press. The pause lets the
-# program handle the clicks that stack samples held up.
+# Some clicks of such a burst never reach the program (openbox's grab of the clicks on a client
+# window keeps a whole press and release to itself now and then; click_bursts.sh shows none goes
+# missing without it), so a burst may end with the pendulum swinging or at rest; a swinging one
+# stops at the next press. The pause lets the program handle the clicks that stack samples held
+# up.
 come_to_rest() {
   pointer_away
   sleep 2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A sound server that stops answering: with it stopped in the middle of a run, and with it
-# stopped before the program starts, the pendulum swings on, and closing the window ends the
-# program within a second with status 0 and frees the lock for the next start.
+# A sound server that stops answering: held up for 5 s and continued, stopped in the middle of
+# a run, and stopped before the program starts, the pendulum swings on, and closing the window
+# ends the program within a second with status 0 and frees the lock for the next start.
 source "$(dirname "$0")/session.sh" "$@"
 start_session
 
@@ -32,9 +32,32 @@ close_within_a_second() {
   expect_eq "$1: closing ends the program within a second, status" "$ended" 0
 }
 
+# The face's longest still moment over $1 seconds, and when it began, in ms: pictures taken
+# back to back, and the longest time from one picture to the first that differs from it.
+longest_still() {
+  local until=$((${EPOCHREALTIME/./} + $1 * 1000000)) now
+  while now=${EPOCHREALTIME/./} && [ "$now" -lt "$until" ]; do
+    import -window "$id" "$work/still.ppm"
+    echo "$now $(md5sum <"$work/still.ppm" | cut -c1-32)"
+  done | awk 'function still(t) { if (t - since > most) { most = t - since; at = since - t0 } }
+    NR == 1 { t0 = $1 }
+    $2 != last { if (NR > 1) still($1); since = $1; last = $2 }
+    END { still($1); printf "%d %d\n", most / 1000, at / 1000 }'
+}
+
 start_on_pulse
 click_on Check1  # START
 expect "the program plays through the server" wait_for has_stream
+
+# A hiccup: the server held up for 5 s. The pendulum swings on meanwhile and after it, when
+# the output's count comes back short of the time it hung.
+sleep 5  # the swing keeps the count by now
+kill -STOP "$server"
+(sleep 5 && kill -CONT "$server") &
+read -r still from < <(longest_still 13)
+echo "the face's longest still moment during a 5 s hiccup and 8 s after it: $still ms, $from ms after the server stopped"
+expect "through a 5 s hiccup the pendulum never stands still" test "$still" -lt 400
+
 kill -STOP "$server"
 sleep 1
 expect "with the server stopped mid-run the pendulum swings on" swinging

@@ -26,7 +26,7 @@ pendulum::PendulumState AtTop(double top) {
 double BeatMs(double top) { return M_PI * 750000 / (36 * top); }
 
 struct Handed {
-    pendulum::TickPlace place;
+    pendulum::TickTime place;
     double atMs;  // the system clock when it was handed over
 };
 
@@ -36,6 +36,7 @@ struct Handed {
 struct SwingRun {
     std::vector<Handed> ticks;
     std::vector<std::pair<double, double>> samples;  // system ms, sample
+    std::vector<double> phases;
 
     SwingRun(
         double top, double startMs, double untilMs,
@@ -45,6 +46,7 @@ struct SwingRun {
         for (double ms = startMs; ms < untilMs; ms = nextPass(ms)) {
             const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
             samples.emplace_back(ms, pass.sample);
+            phases.push_back(pass.phase);
             if (pass.tick) ticks.push_back({*pass.tick, ms});
         }
     }
@@ -137,6 +139,59 @@ TEST(SwingTest, AfterTheOutputIsLostItTakesUpTheNewStreamsCount) {
     }
     EXPECT_LE(offGrid, 2);  // handed over while no output played: placed by their instants
     EXPECT_EQ(run.ticks.back().place.stream, 2u);
+}
+
+// The server hangs for 5 s: the count goes on along its map meanwhile, then, the server back,
+// is no clock for a while (its map starts again) and comes back 5 s short of where the map had
+// got to. The swing never stands still, and takes up the count where it stands: its ticks are
+// on the count's frames again within a beat, and every instant on the old grid.
+TEST(SwingTest, AfterTheServerHungItTakesUpTheCountWhereItStands) {
+    const double beat = BeatMs(275), hungMs = 5000;
+    const double hungAt = 1000 + 3.3 * beat, backAt = hungAt + hungMs, clockAt = backAt + 2500;
+    const auto before = Output(1, 1000, 0, kFramesPerMs);
+    const auto after = Output(1, 1000 + hungMs, 0, kFramesPerMs);
+    const SwingRun run(275, 1000, clockAt + 20 * beat, [&](double ms) {
+        if (ms < backAt) return before(ms);
+        if (ms < clockAt) return std::optional<pendulum::OutputFrame>{};
+        return after(ms);
+    });
+    const double perPass = AtTop(275).PhaseRate * kPassMs;
+    for (std::size_t i = 1; i < run.phases.size(); ++i) {
+        double step = run.phases[i] - run.phases[i - 1];
+        if (step < 0) step += 2 * M_PI;
+        ASSERT_NEAR(step, perPass, 1e-9) << "pass " << i << " at " << run.samples[i].first;
+    }
+    int onNewCount = 0;
+    for (std::size_t k = 0; k < run.ticks.size(); ++k) {
+        const auto& place = run.ticks[k].place;
+        EXPECT_NEAR(place.instantMs, 1000 + static_cast<double>(k + 1) * beat, 1e-6) << k;
+        if (place.instantMs < clockAt + beat) continue;
+        ++onNewCount;
+        EXPECT_EQ(place.stream, 1u);
+        const double exact = (place.instantMs - 1000 - hungMs) * kFramesPerMs;
+        EXPECT_LE(std::abs(static_cast<double>(place.frame) - exact), 1.0) << k;
+    }
+    EXPECT_GE(onNewCount, 18);
+}
+
+// The count is no clock for two seconds (a busy machine) and comes back on its old map: the
+// swing keeps its frames, and every tick on the count is on its crossing's frame.
+TEST(SwingTest, ACountThatComesBackOnItsMapKeepsTheTicksOnTheirFrames) {
+    const double beat = BeatMs(131);
+    const double goneAt = 1000 + 4.3 * beat, backAt = goneAt + 2000;
+    const auto count = Output(1, 1000, 0, kFramesPerMs);
+    const SwingRun run(131, 1000, backAt + 8 * beat, [&](double ms) {
+        if (ms >= goneAt && ms < backAt) return std::optional<pendulum::OutputFrame>{};
+        return count(ms);
+    });
+    int onCount = 0;
+    for (const Handed& tick : run.ticks) {
+        if (tick.place.stream == 0) continue;
+        ++onCount;
+        const double exact = (tick.place.instantMs - 1000) * kFramesPerMs;
+        EXPECT_LE(std::abs(static_cast<double>(tick.place.frame) - exact), 0.5);
+    }
+    EXPECT_GE(onCount, 10);
 }
 
 // A sound card whose clock runs 200 ppm fast: the swing keeps its pace, so over a minute the

@@ -31,14 +31,18 @@ class FakeOutput {
     void RunThrough(std::int64_t frame) {
         while (static_cast<std::int64_t>(played.size()) <= frame) RunBuffers(1);
     }
-    void Schedule(const std::vector<std::int16_t>& samples, std::int64_t startFrame) {
+    void Schedule(const std::vector<std::int16_t>& samples, std::int64_t startFrame,
+                  double fillMs = std::nan(""), double beatMs = std::nan("")) {
         auto tick = std::make_unique<sound::Tick>();
         tick->pcm.resize(samples.size() * 2);
         if (!samples.empty()) std::memcpy(tick->pcm.data(), samples.data(), tick->pcm.size());
         tick->startFrame = startFrame;
+        tick->fillMs = fillMs;
+        tick->beatMs = beatMs;
         mixer_.Schedule(std::move(tick));
     }
     void Cancel() { mixer_.Cancel(); }
+    sound::TickMixer::Frames LastStarted() const { return mixer_.LastStarted(); }
     std::int64_t NextBufferStart() const { return static_cast<std::int64_t>(played.size()); }
 
     std::vector<std::int16_t> played;
@@ -76,6 +80,8 @@ TEST_P(TickPlacement, StartsAtItsOwnFrameInsideTheBuffer) {
     ASSERT_EQ(FirstSound(output.played), target);
     for (int i = 0; i < 400; ++i) ASSERT_EQ(output.played[target + i], i + 1) << i;
     EXPECT_EQ(output.played[target + 400], 0);
+    EXPECT_EQ(output.LastStarted().first, target);
+    EXPECT_EQ(output.LastStarted().end, target + 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, TickPlacement, ::testing::Values(0, 1, 159, 318, 319));
@@ -146,6 +152,31 @@ TEST(TickMixerTest, ATickHandedOverBeforeTheLastOneStartedReplacesIt) {
     EXPECT_EQ(FirstSound(output.played, start + 10), -1);
 }
 
+// The tick handed over again for the beat already sounding (its sound changed after its first
+// frame was filled) comes too late: the one sounding plays on, and nothing starts twice.
+TEST(TickMixerTest, ATickForTheBeatAlreadySoundingIsDropped) {
+    FakeOutput output;
+    output.RunBuffers(2);
+    const std::int64_t first = output.NextBufferStart() + 100;
+    output.Schedule(Ramp(1000), first, std::nan(""), 1234.5);
+    output.RunThrough(first + 10);
+    output.Schedule(Ramp(1000, 5000), first, std::nan(""), 1234.5);
+    output.RunThrough(first + 2000);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(output.played[first + i], i + 1) << i;
+    EXPECT_EQ(FirstSound(output.played, first + 1000), -1);
+}
+
+// A tick with only its instant, handed over before the stream's first buffer: it waits for the
+// map and starts at the frame filled at that instant.
+TEST(TickMixerTest, ATickAtAnInstantWaitsForTheMapAndGoesToItsFrame) {
+    const ScriptedOutput device;
+    FakeOutput output(device);
+    output.Schedule(Ramp(100), 0, device.startMs + 50);
+    output.RunBuffers(20);
+    EXPECT_EQ(FirstSound(output.played), 2400);
+    EXPECT_EQ(output.played[2400 + 99], 100);
+}
+
 TEST(TickMixerTest, FillsSilenceWithTheOutputsSilenceValue) {
     sound::TickMixer mixer(1, 0x80, 48000);
     std::vector<std::uint8_t> buffer(64, 0x11);
@@ -156,6 +187,7 @@ TEST(TickMixerTest, FillsSilenceWithTheOutputsSilenceValue) {
 TEST(TickMixerTest, CancelDropsTheTickWaitingAndLetsThePlayingOneRingOut) {
     FakeOutput output;
     output.RunBuffers(2);
+    EXPECT_EQ(output.LastStarted().end, output.LastStarted().first);  // none yet
     const std::int64_t first = output.NextBufferStart() + 100;
     output.Schedule(Ramp(1000), first);
     output.RunThrough(first + 10);
@@ -165,6 +197,9 @@ TEST(TickMixerTest, CancelDropsTheTickWaitingAndLetsThePlayingOneRingOut) {
     output.RunBuffers(20);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(output.played[first + i], i + 1) << i;
     EXPECT_EQ(FirstSound(output.played, first + 1000), -1);
+    // What a STOP lets play to its end.
+    EXPECT_EQ(output.LastStarted().first, first);
+    EXPECT_EQ(output.LastStarted().end, first + 1000);
 }
 
 }  // namespace

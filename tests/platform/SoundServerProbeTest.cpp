@@ -47,21 +47,26 @@ class SoundServerProbe : public ::testing::Test {
     pid_t server_ = 0;
 };
 
-TEST_F(SoundServerProbe, NamesTheServerThatAnswers) {
+TEST_F(SoundServerProbe, NamesTheServerThatAnswersAndWhetherItHasASink) {
     StartServer();
-    EXPECT_EQ(ProbeSoundServer(2000), Installed());
+    EXPECT_EQ(ProbeSoundServer(2000).server, Installed());
+    EXPECT_TRUE(ProbeSoundServer(2000).hasSink);
+    ASSERT_EQ(std::system(("'" SOUNDSERVER "' sink " + Server() + " off").c_str()), 0);
+    const platform::ProbedServer sinkless = ProbeSoundServer(2000);
+    EXPECT_EQ(sinkless.server, Installed());
+    EXPECT_FALSE(sinkless.hasSink);
 }
 
 // None there, or one that stopped answering: unknown, and no longer than the time given.
 TEST_F(SoundServerProbe, GivesUpOnAServerThatDoesNotAnswer) {
     const double before = platform::MonotonicMs();
-    EXPECT_EQ(ProbeSoundServer(2000), SoundServer::kUnknown);
+    EXPECT_EQ(ProbeSoundServer(2000).server, SoundServer::kUnknown);
     EXPECT_LT(platform::MonotonicMs() - before, 1000);
 
     StartServer();
     ::kill(server_, SIGSTOP);
     const double stopped = platform::MonotonicMs();
-    EXPECT_EQ(ProbeSoundServer(300), SoundServer::kUnknown);
+    EXPECT_EQ(ProbeSoundServer(300).server, SoundServer::kUnknown);
     const double took = platform::MonotonicMs() - stopped;
     EXPECT_GE(took, 250);
     EXPECT_LT(took, 1500);

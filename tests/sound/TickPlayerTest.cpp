@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -22,6 +23,7 @@
 
 #include "CaseName.h"
 #include "SoundFiles.h"
+#include "platform/DefaultAudioOutput.h"
 #include "platform/MonotonicClock.h"
 #include "platform/PulseAudioOutput.h"
 #include "platform/SdlAudioOutput.h"
@@ -143,7 +145,7 @@ TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
     // clock, and unevenly on a busy machine; the player follows that, and so does this test.
     const double rateFrom = Now();
     const std::int64_t framesFrom = FramesOut();
-    std::this_thread::sleep_for(1s);  // the frame clock locks on, as before a first START
+    std::this_thread::sleep_for(1s);  // the frame map settles, as before a first START
     const double first = Now();
     player.Play(Sound("a.wav", 0.25, 100), At(first));
     std::this_thread::sleep_until(std::chrono::steady_clock::now() + 20ms);
@@ -154,6 +156,22 @@ TEST_F(DiskPlayerTest, TicksAreAsFarApartAsTheirInstants) {
     const auto runs = Runs(Left());
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_NEAR(static_cast<double>(runs[1].start - runs[0].start), 87.5 * framesPerMs, 240);
+}
+
+// The first tick of a run goes over before the new stream's frames have a map: it waits for
+// the map and goes to the frame its instant maps to, rather than playing at once.
+TEST_F(DiskPlayerTest, ATickHandedOverBeforeTheMapWaitsForItsPlace) {
+    player.Stop();
+    ASSERT_TRUE(WaitFor([&] { return !player.IsOpen(); }));
+    const double start = Now();
+    player.Start();
+    player.Play(Sound("a.wav", 0.25, 480), At(start + 150));
+    PlayOn(48000 * 4 / 10);
+    const auto runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 1u);
+    // The disk driver runs slower than the clock, and its stream opened a little after START.
+    EXPECT_GT(runs[0].start, 48 * 100);
+    EXPECT_LT(runs[0].start, 48 * 170);
 }
 
 // A voiced tick: the level scales the tick, and the bell is mixed in from its first frame,
@@ -207,6 +225,21 @@ TEST_F(DiskPlayerTest, StopDropsATickThatHasNotStarted) {
     player.Start();
     PlayOn(48000 * 6 / 10);
     EXPECT_TRUE(Runs(Left()).empty());
+}
+
+// STOP while a tick sounds: it plays to its end, and the tick handed over after it does not
+// sound.
+TEST_F(DiskPlayerTest, StopLetsTheTickSoundingPlayToItsEnd) {
+    player.Play(Sound("long.wav", 0.5, 48000), At(Now()));
+    ASSERT_TRUE(WaitFor([&] { return !Runs(Left()).empty(); }));
+    PlayOn(4800);
+    player.Play(Sound("next.wav", -0.25, 480), At(Now() + 300));
+    player.Stop();
+    ASSERT_TRUE(WaitFor([&] { return !player.IsOpen(); }));
+    const auto runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].level, 16384);
+    EXPECT_EQ(runs[0].length, 48000);
 }
 
 struct FileCase {
@@ -326,12 +359,17 @@ class ServerTest : public ::testing::Test {
         server_ = 0;
     }
     std::string Server() const { return folder.Path() + "server/"; }
+    // Takes the server's only sink away ("off") or brings it back ("on").
+    void Sink(const std::string& state) {
+        ASSERT_EQ(std::system(("'" SOUNDSERVER "' sink " + Server() + " " + state).c_str()), 0);
+    }
 
     TempFolder folder;
     pid_t server_ = 0;
 };
 
-// Both outputs that reach the server: SDL's, and the program's own stream.
+// The outputs that reach the server: SDL's, the program's own stream, and the program's choice
+// between them.
 struct OutputCase {
     const char* what;
     std::unique_ptr<platform::AudioOutput> (*make)();
@@ -386,13 +424,33 @@ TEST_P(ServerOutputs, AServerThatStartsAfterTheProgramIsFound) {
     EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
 }
 
+// A server with no sink (a headless one, or its last device gone): silence while it has none,
+// from START and when the sink goes mid-run, and the sound back once a sink comes.
+TEST_P(ServerOutputs, AServerWithoutASinkIsSilenceUntilOneComes) {
+    StartServer();
+    Sink("off");
+    sound::TickPlayer player(GetParam().make());
+    player.Start();
+    std::this_thread::sleep_for(1500ms);  // the first opening and a retry
+    EXPECT_FALSE(player.IsOpen());
+    Sink("on");
+    EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+    Sink("off");
+    EXPECT_TRUE(WaitFor([&] { return !player.IsOpen(); }));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(player.IsOpen());
+    Sink("on");
+    EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Outputs, ServerOutputs,
     ::testing::Values(OutputCase{"sdl", &Sdl},
                       OutputCase{"pulse_stream",
                                  []() -> std::unique_ptr<platform::AudioOutput> {
                                      return std::make_unique<platform::PulseAudioOutput>();
-                                 }}),
+                                 }},
+                      OutputCase{"default", &platform::DefaultAudioOutput}),
     [](const auto& row) { return std::string(row.param.what); });
 
 // An output whose server hangs: Open() or Close() never return until the test lets them.
@@ -477,6 +535,32 @@ TEST(TickPlayerRestart, AStartRightAfterAStopOpensAtOnce) {
     const double restarted = Now();
     player.Start();
     ASSERT_TRUE(opens(2));
+    EXPECT_LT(Now() - restarted, 500);
+}
+
+// A START while the player waits to retry an opening that failed tries again at once: the run's
+// first beats are not lost to the wait.
+TEST(TickPlayerRestart, AStartDuringTheRetryWaitOpensAtOnce) {
+    struct FailsFirst final : platform::AudioOutput {
+        std::atomic<int> opens{0};
+        std::optional<platform::AudioFormat> Open(Fill, void*) override {
+            if (opens.fetch_add(1) == 0) return std::nullopt;
+            return Expected();
+        }
+        void Resume() override {}
+        bool Lost() override { return false; }
+        void Close() override {}
+        platform::AudioFormat Expected() override { return {48000, 4, 2, {}, 0, 480, 0}; }
+    };
+    auto output = std::make_unique<FailsFirst>();
+    const FailsFirst& opened = *output;
+    sound::TickPlayer player(std::move(output));
+    player.Start();
+    ASSERT_TRUE(WaitFor([&] { return opened.opens.load() == 1; }));
+    player.Stop();
+    const double restarted = Now();
+    player.Start();
+    ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
     EXPECT_LT(Now() - restarted, 500);
 }
 

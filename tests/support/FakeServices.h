@@ -39,6 +39,7 @@ class FakeServices : public platform::Services {
     std::uint32_t timeGetTime() override { return now; }
     std::uint32_t GetTickCount() override { return ticks; }
     void WaitForNextRefresh() override { now += refreshWait(); }
+    void WaitForNextMillisecond() override { ++now; }
     void DoEvents() override {
         ++pumps;
         if (onPump) onPump();

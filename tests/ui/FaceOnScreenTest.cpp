@@ -254,7 +254,7 @@ QRect Device(const QRect& area, double scale) {
 // past Qt since Qt last painted there.
 class WindowScreen : public QObject, public platform::WindowPixels {
   public:
-    explicit WindowScreen(frmMetronom& window) : window_(window) {
+    explicit WindowScreen(TestWindow& window) : window_(window) {
         window.PicMet->installEventFilter(this);
         window.PicMet->SetWindowPixels(this);
     }
@@ -312,7 +312,7 @@ class WindowScreen : public QObject, public platform::WindowPixels {
     }
 
   private:
-    frmMetronom& window_;
+    TestWindow& window_;
     QImage put_;
     QRegion pastQt_;
 };

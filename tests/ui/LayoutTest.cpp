@@ -9,17 +9,17 @@
 #include <QPushButton>
 
 #include "FakeServices.h"
+#include "TestWindow.h"
 #include "ui/FileListBox.h"
 #include "ui/LayoutQt.h"
 #include "ui/PictureBox.h"
 #include "ui/PushCheck.h"
-#include "ui/frmMetronom.h"
 
 namespace {
 
 TEST(Layout, EveryControlLiesWhereTheLayoutPutsIt) {
     FakeServices sys;
-    frmMetronom window(sys);
+    TestWindow window(sys);
     EXPECT_EQ(window.size(), ToQSize(layout::kClientSize));
     const struct {
         const char* name;

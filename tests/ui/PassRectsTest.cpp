@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "ui/PassRects.h"
+#include "ui/direct/PassRects.h"
 
 using pass_rects::Cover;
 

@@ -369,7 +369,7 @@ TEST_F(RememberedSettings, TickedTheSettingsAreKeptForTheNextStartUntilUnticked)
           "ramp=2 4 200\n", "silent-bars=3 1\n", "always-on-top=no\n"})
         EXPECT_NE(kept.find(line), std::string::npos) << line << " in\n" << kept;
 
-    frmMetronom next(sys);
+    TestWindow next(sys);
     next.SoundFolders = window->SoundFolders;
     next.SettingsPath = path;
     next.FirstRun();
@@ -398,7 +398,7 @@ TEST_F(RememberedSettings, ABrokenFileGivesTheDefaultsAndStaysUntilASettingChang
     };
     for (const std::string& text : broken) {
         Plant(text);
-        frmMetronom start(sys);
+        TestWindow start(sys);
         start.SettingsPath = path;
         start.FirstRun();
         const std::string errors = ErrorsOf([&] { start.LoadSettings(); });
@@ -410,7 +410,7 @@ TEST_F(RememberedSettings, ABrokenFileGivesTheDefaultsAndStaysUntilASettingChang
         start.close();  // nothing changed: closing writes nothing
         EXPECT_EQ(FileText(), text);
     }
-    frmMetronom start(sys);
+    TestWindow start(sys);
     start.SettingsPath = path;
     start.FirstRun();
     ErrorsOf([&] { start.LoadSettings(); });

@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -19,18 +18,12 @@ TEST_F(RestPose, StartsAt120WithTheWeightOnTheRod) {
     EXPECT_TRUE(ReadoutShows("120"));
     EXPECT_EQ(window->Pendulum.SliderTop, 131);
     EXPECT_EQ(window->Pendulum.SliderRadius, 203);
-    EXPECT_DOUBLE_EQ(window->Pendulum.PhaseRate, 131.0 / 750000);
+    EXPECT_NEAR(window->Pendulum.PhaseRate, 0.000174666666667, 1e-15);
     EXPECT_NEAR(window->Pendulum.TipSwing, 143.1816, 1e-4);
     EXPECT_NEAR(window->Pendulum.SliderSwing, 88.0784, 1e-4);
     EXPECT_EQ(window->Pendulum.IsStopped, kTrue);
     EXPECT_EQ(window->Pendulum.LampToggle, kFalse);
-
-    PictureBox expected(nullptr, window->Picture3->geometry(),
-                        QApplication::palette().color(QPalette::Window), true);
-    expected.SetForeColor(QApplication::palette().color(QPalette::WindowText));
-    expected.setFont(window->Picture3->font());
-    expected.Print(" 131 SliderTop");
-    EXPECT_EQ(expected.Image(), window->Picture3->Image());
+    EXPECT_TRUE(SliderTopShows(" 131 SliderTop"));
 }
 
 TEST_F(RestPose, ControlsStartAsDesigned) {
@@ -83,17 +76,28 @@ TEST_F(RestPose, TabWalksTheUnseenControlsFirst) {
     }
 }
 
+// Each row worked out by hand: the top of the tempo (or 300, the bottom, for one that is no
+// whole tempo of the scale), the radius from the pivot at 350 to the weight's centre 16 below
+// its top, and the phase rate top / 750000.
 TEST_F(RestPose, GetSldrTopMovesTheWeightForWholeTempos) {
     const struct {
         double bpm;
         double top;
-    } rows[] = {{120, 131}, {22, 24}, {275, 300}, {21, 300}, {276, 300}, {120.5, 300}, {85, 93}};
+        double radius;
+        double phaseRate;
+    } rows[] = {{120, 131, 203, 0.000174666666667},
+                {22, 24, 310, 0.000032},
+                {275, 300, 34, 0.0004},
+                {21, 300, 34, 0.0004},
+                {276, 300, 34, 0.0004},
+                {120.5, 300, 34, 0.0004},
+                {85, 93, 241, 0.000124}};
     for (const auto& row : rows) {
         window->GetSldrTop(row.bpm);
         EXPECT_EQ(window->Pendulum.SliderTop, row.top) << row.bpm;
         EXPECT_EQ(window->PicSlider->y(), row.top) << row.bpm;
-        EXPECT_EQ(window->Pendulum.SliderRadius, 350 - (row.top + 16));
-        EXPECT_DOUBLE_EQ(window->Pendulum.PhaseRate, row.top / 750000);
+        EXPECT_EQ(window->Pendulum.SliderRadius, row.radius) << row.bpm;
+        EXPECT_NEAR(window->Pendulum.PhaseRate, row.phaseRate, 1e-15) << row.bpm;
     }
 }
 

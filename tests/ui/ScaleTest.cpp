@@ -88,8 +88,8 @@ TEST_F(Scale, PicturesAreTheOneToOnePicturesEnlargedPixelForPixel) {
 
 struct Text {
     const char* name;
-    std::function<QWidget*(frmMetronom&)> control;
-    std::function<void(frmMetronom&, bool shown)> show;
+    std::function<QWidget*(TestWindow&)> control;
+    std::function<void(TestWindow&, bool shown)> show;
 };
 
 void PrintTo(const Text& text, std::ostream* out) { *out << text.name; }
@@ -134,33 +134,35 @@ TEST_P(Texts, AreTheOneToOneTextsEnlarged) {
 }
 
 template <typename Control>
-std::function<QWidget*(frmMetronom&)> Of(Control* frmMetronom::*control) {
-    return [control](frmMetronom& window) { return window.*control; };
+std::function<QWidget*(TestWindow&)> Of(Control* WindowControls::*control) {
+    return [control](TestWindow& window) { return window.Controls().*control; };
 }
 
-std::function<void(frmMetronom&, bool)> Caption(PushCheck* frmMetronom::*button, const char* text) {
-    return [button, text](frmMetronom& window, bool shown) {
-        (window.*button)->setText(shown ? text : "");
+std::function<void(TestWindow&, bool)> Caption(PushCheck* WindowControls::*button,
+                                               const char* text) {
+    return [button, text](TestWindow& window, bool shown) {
+        (window.Controls().*button)->setText(shown ? text : "");
     };
 }
 
-std::function<void(frmMetronom&, bool)> Shown(QLabel* frmMetronom::*label) {
-    return [label](frmMetronom& window, bool shown) { (window.*label)->setVisible(shown); };
+std::function<void(TestWindow&, bool)> Shown(QLabel* WindowControls::*label) {
+    return
+        [label](TestWindow& window, bool shown) { (window.Controls().*label)->setVisible(shown); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OfTheWindow, Texts,
     ::testing::Values(
-        Text{"SoundBox", Of(&frmMetronom::Combo1),
-             [](frmMetronom& window, bool shown) {
+        Text{"SoundBox", Of(&WindowControls::Combo1),
+             [](TestWindow& window, bool shown) {
                  window.Combo1->setEditText(shown ? "Klack" : "");
              }},
-        Text{"Start", Of(&frmMetronom::Check1), Caption(&frmMetronom::Check1, "START")},
-        Text{"Tap", Of(&frmMetronom::Tap), Caption(&frmMetronom::Tap, "TAP")},
-        Text{"LastTap", Of(&frmMetronom::Label1), Shown(&frmMetronom::Label1)},
-        Text{"Slower", Of(&frmMetronom::Label2), Shown(&frmMetronom::Label2)},
-        Text{"TickBox", Of(&frmMetronom::Check2),
-             [](frmMetronom& window, bool shown) { window.Check2->setVisible(shown); }}),
+        Text{"Start", Of(&WindowControls::Check1), Caption(&WindowControls::Check1, "START")},
+        Text{"Tap", Of(&WindowControls::Tap), Caption(&WindowControls::Tap, "TAP")},
+        Text{"LastTap", Of(&WindowControls::Label1), Shown(&WindowControls::Label1)},
+        Text{"Slower", Of(&WindowControls::Label2), Shown(&WindowControls::Label2)},
+        Text{"TickBox", Of(&WindowControls::Check2),
+             [](TestWindow& window, bool shown) { window.Check2->setVisible(shown); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -11,6 +11,16 @@ namespace {
 
 constexpr auto L = Qt::LeftButton;
 
+// The weight at slider top `top`, and what stands for it, worked out by hand: the swing's
+// radius from the pivot at 350 to the weight's centre 16 below its top, the phase rate
+// top / 750000, and the slider-top read-out.
+struct Weight {
+    double top;
+    double radius;
+    double phaseRate;
+    const char* shown;
+};
+
 class SliderDrag : public WindowFixture {
   protected:
     // Presses on the weight `grabY` pixels below its top edge.
@@ -27,25 +37,31 @@ class SliderDrag : public WindowFixture {
                             QPoint(16, window->PicSlider->mapFromGlobal(QCursor::pos()).y()));
     }
 
-    // The weight, the slider-top read-out and the swing values all stand for slider top `top`.
-    void ExpectWeightAt(double top) {
-        EXPECT_EQ(window->Pendulum.SliderTop, top);
-        EXPECT_EQ(window->PicSlider->pos(), QPoint(138, static_cast<int>(top)));
-        EXPECT_EQ(window->Pendulum.SliderRadius, 350 - (top + 16));
-        EXPECT_DOUBLE_EQ(window->Pendulum.PhaseRate, top / 750000);
-        // As the window's own read-out draws that top.
-        frmMetronom reference(sys);
-        reference.Pendulum.SliderTop = top;
-        reference.ShowSliderTop();
-        EXPECT_EQ(window->Picture3->Image(), reference.Picture3->Image());
+    void ExpectWeightAt(const Weight& weight) {
+        EXPECT_EQ(window->Pendulum.SliderTop, weight.top);
+        EXPECT_EQ(window->PicSlider->pos(), QPoint(138, static_cast<int>(weight.top)));
+        EXPECT_EQ(window->Pendulum.SliderRadius, weight.radius);
+        EXPECT_NEAR(window->Pendulum.PhaseRate, weight.phaseRate, 1e-15);
+        EXPECT_TRUE(SliderTopShows(QString::fromLatin1(weight.shown)));
     }
 };
+
+// The tops the drags below reach, top 131 the start's.
+constexpr Weight kTop24{24, 310, 0.000032, " 24 SliderTop"};
+constexpr Weight kTop25{25, 309, 0.0000333333333333, " 25 SliderTop"};
+constexpr Weight kTop30{30, 304, 0.00004, " 30 SliderTop"};
+constexpr Weight kTop125{125, 209, 0.000166666666667, " 125 SliderTop"};
+constexpr Weight kTop130{130, 204, 0.000173333333333, " 130 SliderTop"};
+constexpr Weight kTop131{131, 203, 0.000174666666667, " 131 SliderTop"};
+constexpr Weight kTop132{132, 202, 0.000176, " 132 SliderTop"};
+constexpr Weight kTop141{141, 193, 0.000188, " 141 SliderTop"};
+constexpr Weight kTop300{300, 34, 0.0004, " 300 SliderTop"};
 
 struct Drag {
     const char* name;
     int grabY;                   // where the left button grips the weight at its top 131
     std::vector<int> pointerAt;  // the pointer's heights on the face, one move each
-    double top;                  // SliderTop after the last move
+    Weight weight;               // after the last move
     const char* readout;
 };
 
@@ -58,33 +74,34 @@ TEST_P(DragTable, MovesTheWeightAndTheTempoAsTabled) {
     Press(L, drag.grabY);
     for (const int faceY : drag.pointerAt) MoveTo(faceY);
     Release(L);
-    ExpectWeightAt(drag.top);
+    ExpectWeightAt(drag.weight);
     EXPECT_TRUE(ReadoutShows(QString::fromLatin1(drag.readout)));
     EXPECT_EQ(window->Pendulum.SliderGrabY, drag.grabY);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, DragTable,
-    ::testing::Values(Drag{"OnePixelDown", 10, {142}, 132, "121"},
-                      Drag{"OnePixelUp", 10, {140}, 130, "119"},
-                      Drag{"UpToTheTopLimit", 10, {34}, 24, "022"},
-                      Drag{"DownToTheBottomLimit", 10, {310}, 300, "275"},
-                      Drag{"PastTheTopLimitIsIgnored", 10, {33}, 131, "120"},
-                      Drag{"PastTheBottomLimitIsIgnored", 10, {311}, 131, "120"},
-                      // A fast move past a limit leaves the weight short of it ...
-                      Drag{"FastMovePastALimitStopsShort", 10, {40, 20}, 30, "027"},
-                      // ... until a later move lands inside the range.
-                      Drag{"LaterMoveReachesTheLimit", 10, {40, 20, 34}, 24, "022"},
-                      Drag{"BackFromTheLimitWithoutSlipping", 10, {34, 33, 20, 35}, 25, "023"},
-                      // The weight keeps the point at which it was gripped.
-                      Drag{"FollowsThePointerFromTheGripPoint", 25, {160, 170, 150}, 125, "115"}),
+    ::testing::Values(
+        Drag{"OnePixelDown", 10, {142}, kTop132, "121"},
+        Drag{"OnePixelUp", 10, {140}, kTop130, "119"},
+        Drag{"UpToTheTopLimit", 10, {34}, kTop24, "022"},
+        Drag{"DownToTheBottomLimit", 10, {310}, kTop300, "275"},
+        Drag{"PastTheTopLimitIsIgnored", 10, {33}, kTop131, "120"},
+        Drag{"PastTheBottomLimitIsIgnored", 10, {311}, kTop131, "120"},
+        // A fast move past a limit leaves the weight short of it ...
+        Drag{"FastMovePastALimitStopsShort", 10, {40, 20}, kTop30, "027"},
+        // ... until a later move lands inside the range.
+        Drag{"LaterMoveReachesTheLimit", 10, {40, 20, 34}, kTop24, "022"},
+        Drag{"BackFromTheLimitWithoutSlipping", 10, {34, 33, 20, 35}, kTop25, "023"},
+        // The weight keeps the point at which it was gripped.
+        Drag{"FollowsThePointerFromTheGripPoint", 25, {160, 170, 150}, kTop125, "115"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SliderDrag, OnlyTheVerticalPartOfAMoveCounts) {
     Press(L, 10);
     MoveTo(151, 300);
     Release(L);
-    ExpectWeightAt(141);
+    ExpectWeightAt(kTop141);
     EXPECT_TRUE(ReadoutShows("129"));
 }
 
@@ -99,7 +116,7 @@ TEST_F(SliderDrag, KeepsTheTopWholeOnAScaledScreen) {
     EXPECT_EQ(window->Pendulum.SliderGrabY, 10);
     send(QEvent::MouseMove, L, QPointF(16, 11.8));
     send(QEvent::MouseButtonRelease, Qt::NoButton, QPointF(16, 10.8));
-    ExpectWeightAt(132);
+    ExpectWeightAt(kTop132);
 }
 
 TEST_F(SliderDrag, OtherButtonsRecordTheGripButDoNotDrag) {
@@ -117,7 +134,7 @@ TEST_F(SliderDrag, OtherButtonsRecordTheGripButDoNotDrag) {
     MoveTo(160);
     Release(Qt::RightButton);
     Release(L);
-    ExpectWeightAt(131);
+    ExpectWeightAt(kTop131);
     EXPECT_TRUE(ReadoutShows("120"));
 }
 
@@ -136,12 +153,12 @@ TEST_F(SliderDrag, DoesNothingWhileThePendulumSwings) {
     sys.onPump = nullptr;
     EXPECT_TRUE(hidden);
     EXPECT_EQ(window->Pendulum.SliderGrabY, 0);
-    ExpectWeightAt(131);
+    ExpectWeightAt(kTop131);
 }
 
 TEST(SliderDragBeforeStartUp, DoesNothingUntilThePendulumHasBeenLaidOut) {
     FakeServices sys;
-    frmMetronom window(sys);
+    TestWindow window(sys);
     QTest::mousePress(window.PicSlider, L, {}, QPoint(16, 10));
     QTest::mouseMove(window.PicSlider, QPoint(16, 20));
     QTest::mouseRelease(window.PicSlider, L, {}, QPoint(16, 20));

@@ -2,8 +2,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 #include <array>
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "SwingLoopFixture.h"
@@ -79,6 +81,31 @@ TEST_P(SwingLoopPasses, LampsSwapAndTheReadoutChangesInThePassThatFindsTheBeat) 
     EXPECT_TRUE(zerosUntilFirstBeat);
     EXPECT_TRUE(showed120);
     EXPECT_FALSE(LeftLampRed());  // STOP puts blue back on the left
+}
+
+// The first interval runs from the second sign change, which comes in the first pass after the
+// clock has moved on from START's, not a refresh later: with passes at 60 Hz the first read-out
+// is the tempo less the millisecond or two before the phase first moved.
+TEST_F(SwingLoop, TheFirstReadoutIsMeasuredFromJustAfterStart) {
+    const struct {
+        double bpm;
+        int lowest, highest;
+    } rows[] = {{120, 120, 122}, {275, 275, 288}};
+    for (const auto& row : rows) {
+        window->GetSldrTop(row.bpm);
+        sys.refreshWait = [n = 0]() mutable { return (n++ % 3 == 2) ? 16u : 17u; };
+        std::optional<int> shown;
+        Run([&] {
+            if (shown || window->Pendulum.LampToggle == kFalse) return;
+            for (int value = 0; value < 1000 && !shown; ++value)
+                if (ReadoutShows(QString::number(value).rightJustified(3, '0'))) shown = value;
+            ASSERT_TRUE(shown);
+            Stop();
+        });
+        ASSERT_TRUE(shown) << row.bpm;
+        EXPECT_GE(*shown, row.lowest) << row.bpm;
+        EXPECT_LE(*shown, row.highest) << row.bpm;
+    }
 }
 
 TEST_P(SwingLoopPasses, NoTickIsHandedOverTwice) {
@@ -293,18 +320,35 @@ TEST_F(SwingLoop, AcrossTheClockWrapBeatsStayOneBeatApart) {
     EXPECT_TRUE(ReadoutShows("120"));
 }
 
-TEST_F(SwingLoop, TheSoundNameIsReadForEveryTick) {
+// The sound name is read at every pass until the crossing of the tick handed over: a name
+// changed after the hand-over sounds at that crossing (the tick goes over again, to the same
+// place), one changed after the crossing from the next beat on.
+TEST_F(SwingLoop, TheSoundNameIsReadUntilEachCrossing) {
     sys.leadMs = kLeadMs;
+    const auto at = [](double beats, double ms) { return std::floor(beats * kBeatMs + ms); };
     Run([&] {
-        if (sys.played.size() == 1) window->Combo1->setEditText("");
-        if (sys.played.size() == 2) window->Combo1->setEditText("Holz");
-        if (sys.played.size() == 3) window->Combo1->setEditText("Nichts");  // no such file
-        if (sys.now >= 3000) Stop();
+        const double now = sys.now;
+        if (now == at(1, -50)) window->Combo1->setEditText("Holz");
+        if (now == at(2, -30)) window->Combo1->setEditText("");  // Klack
+        if (now == at(3, 20)) window->Combo1->setEditText("Holz");
+        if (now == at(4, 20)) window->Combo1->setEditText("Nichts");  // no such file
+        if (now >= at(5.5, 0)) Stop();
     });
-    ASSERT_EQ(sys.played.size(), 3u);
-    EXPECT_EQ(sys.played[0].path, SoundPath("Klack"));
-    EXPECT_EQ(sys.played[1].path, SoundPath("Klack"));
-    EXPECT_EQ(sys.played[2].path, SoundPath("Holz"));
+    std::map<double, std::vector<FakeServices::Tick>> byCrossing;
+    for (const FakeServices::Tick& tick : sys.played) byCrossing[tick.instantMs].push_back(tick);
+    ASSERT_EQ(byCrossing.size(), 4u);  // the fifth beat's name has no file: silence
+    const char* heard[] = {"Holz", "Klack", "Klack", "Holz"};
+    int beat = 0;
+    for (const auto& [instant, handed] : byCrossing) {
+        EXPECT_NEAR(instant, (beat + 1) * kBeatMs, 1e-6);
+        EXPECT_EQ(handed.back().path, SoundPath(heard[beat])) << beat;
+        for (const FakeServices::Tick& tick : handed) {
+            EXPECT_EQ(tick.frame, handed.front().frame);
+            EXPECT_LT(tick.handedAt, instant);
+        }
+        ++beat;
+    }
+    EXPECT_EQ(byCrossing.begin()->second.size(), 2u);  // Klack, then Holz
     EXPECT_EQ(window->Combo1->currentText(), "Nichts");
 }
 
@@ -391,6 +435,65 @@ TEST_F(SwingLoop, ABurstOfPressesKeepsOneLoopAndTheLastPressDecides) {
     EXPECT_NEAR(sys.Heard()[2].instantMs - sys.Heard()[1].instantMs, kBeatMs, 1e-6);
     EXPECT_EQ(deepestPump, 1);
 }
+
+// Clicks as the window system hands them over, 2 ms apart, so that Qt makes every second
+// press a double click: bursts of 50, their presses and releases a few at a time in the loop's
+// pumps, and the rest at rest. Every release runs START/STOP once, with any button, so each
+// burst ends where it began.
+class SwingLoopClicks : public SwingLoop, public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(SwingLoopClicks, EveryReleaseOfAFastBurstRunsStartStopOnce) {
+    window->show();
+    QWindow* const handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QPointF at = window->Check1->mapTo(window.get(), window->Check1->rect().center());
+    const Qt::MouseButton button = GetParam();
+    int releases = 0;
+    const mouse::Handler handler = window->Check1->MouseUp;
+    window->Check1->MouseUp = [&](int b, int shift, int x, int y) {
+        ++releases;
+        handler(b, shift, x, y);
+    };
+    struct Event {
+        QEvent::Type type;
+        int timestamp;
+    };
+    std::vector<Event> queued;
+    const auto deliver = [&] {
+        const Event event = queued.front();
+        queued.erase(queued.begin());
+        const bool press = event.type == QEvent::MouseButtonPress;
+        qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), press ? button : Qt::NoButton,
+                            button, event.type, {}, event.timestamp);
+    };
+    std::mt19937 random(7);
+    sys.onPump = [&] {
+        ++pumpDepth;
+        deepestPump = std::max(deepestPump, pumpDepth);
+        for (int n = std::uniform_int_distribution<int>(0, 6)(random); n > 0 && !queued.empty();
+             --n)
+            deliver();
+        --pumpDepth;
+    };
+    constexpr int kBursts = 8, kClicks = 50;
+    int timestamp = 1000;
+    for (int burst = 0; burst < kBursts; ++burst, timestamp += 1000) {
+        releases = 0;
+        for (int click = 0; click < kClicks; ++click, timestamp += 2) {
+            queued.push_back({QEvent::MouseButtonPress, timestamp});
+            queued.push_back({QEvent::MouseButtonRelease, timestamp});
+        }
+        while (!queued.empty()) deliver();
+        EXPECT_EQ(releases, kClicks) << "burst " << burst;
+        EXPECT_EQ(window->Check1->text(), "START") << "burst " << burst;
+        EXPECT_EQ(window->Pendulum.IsStopped, kTrue) << "burst " << burst;
+    }
+    sys.onPump = nullptr;
+    EXPECT_EQ(deepestPump, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyButton, SwingLoopClicks,
+                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
 
 TEST_F(SwingLoop, ClosingWhileRunningEndsAtOnce) {
     sys.leadMs = kLeadMs;

@@ -31,7 +31,7 @@ class WindowBehaviour : public WindowFixture {
 
 TEST(WindowLoad, MakesTheWindowTopmostAndPumpsOnce) {
     FakeServices sys;
-    frmMetronom window(sys);
+    TestWindow window(sys);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(sys.pumps, 1);
 }

@@ -1,4 +1,4 @@
-#include "ui/PassPut.h"
+#include "ui/direct/PassPut.h"
 
 #include <QImage>
 #include <QWidget>

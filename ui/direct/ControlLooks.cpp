@@ -1,4 +1,4 @@
-#include "ui/ControlLooks.h"
+#include "ui/direct/ControlLooks.h"
 
 #include <QEvent>
 #include <QImage>

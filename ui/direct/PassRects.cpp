@@ -1,4 +1,4 @@
-#include "ui/PassRects.h"
+#include "ui/direct/PassRects.h"
 
 #include <algorithm>
 #include <tuple>

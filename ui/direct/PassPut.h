@@ -4,8 +4,8 @@
 #include <QRegion>
 #include <vector>
 
-#include "ui/ControlLooks.h"
-#include "ui/PassRects.h"
+#include "ui/direct/ControlLooks.h"
+#include "ui/direct/PassRects.h"
 
 #include "platform/WindowPixels.h"
 
