@@ -44,6 +44,7 @@ class SingleInstance : public ::testing::Test {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("SDL_AUDIODRIVER", "dummy");
         environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
     }
     void TearDown() override {
         for (auto& process : processes) {
