@@ -10,8 +10,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
-# In a network namespace of its own, where the program's copies meet no other copy's lock.
-[ -n "${RURAVOVE_OWN_NETWORK:-}" ] || RURAVOVE_OWN_NETWORK=1 exec "$here/../scripts/lib/own-network" bash "$0" "$@"
 source "$here/../tests/e2e/session.sh" "$build/ruravove" "$build/layout.sh"
 runs=${RUNS:-10}
 start_session

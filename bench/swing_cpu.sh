@@ -23,8 +23,6 @@
 # with that file as its remembered settings (bars, the bell, the trainer, silent bars...).
 # Prints "key value" lines.
 set -euo pipefail
-# In a network namespace of its own, where the program's copies meet no other copy's lock.
-[ -n "${RURAVOVE_OWN_NETWORK:-}" ] || RURAVOVE_OWN_NETWORK=1 exec "$(dirname "$0")/../scripts/lib/own-network" bash "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 desktop=${DESKTOP:-x11}
@@ -36,6 +34,7 @@ client_kind=${CLIENT:-program}
 seconds=${DURATION:-30}
 stand=${STAND:-10}
 source "$here/../scripts/lib/xsession.sh"
+source "$here/../scripts/lib/own-network.sh"
 source "$build/layout.sh"
 
 work=$(mktemp -d /tmp/swing-cpu.XXXXXX)
@@ -50,6 +49,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+own_network_start
+pids+=("$own_network_pid")
 trap 'echo "failed: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
@@ -94,8 +95,8 @@ if [[ $desktop == weston ]]; then
     debug=$!
     pids+=("$debug")
     sleep 0.5
-    env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=$socket \
-        "$build/ruravove" >"$work/client.log" 2>&1 &
+    (in_own_network env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=$socket \
+        "$build/ruravove") >"$work/client.log" 2>&1 &
     client=$!
     pids+=("$client")
     has_geometry() { grep -q 'set_window_geometry' "$work/proto.log"; }
@@ -134,7 +135,7 @@ else
         window=$(xdotool search --sync --onlyvisible --name '^GTick' | head -1)
         start() { xdotool key --window "$window" space; }  # its Start button has the focus
     else
-        env "${client_env[@]}" "$build/ruravove" >"$work/client.log" 2>&1 &
+        (in_own_network env "${client_env[@]}" "$build/ruravove") >"$work/client.log" 2>&1 &
         client=$!
         window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
         start() {

@@ -20,8 +20,6 @@
 # rings on past it). Needs pulseaudio (or PipeWire), pulseaudio-utils and python3; the
 # program mode also xvfb and xdotool.
 set -euo pipefail
-# In a network namespace of its own, where the program's copies meet no other copy's lock.
-[ -n "${RURAVOVE_OWN_NETWORK:-}" ] || RURAVOVE_OWN_NETWORK=1 exec "$(dirname "$0")/../../scripts/lib/own-network" bash "$0" "$@"
 
 mode=${1:?player, program or gtick}
 build=$(cd "${2:?build directory}" && pwd)
@@ -29,6 +27,7 @@ seconds=${3:-60}
 load=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib/xsession.sh"
+source "$here/../../scripts/lib/own-network.sh"
 source "$build/layout.sh"
 source "$here/weight.sh"
 beat_ms=${BEAT_MS:-499.618}  # pi * 750000 / (36 * 131), the start-up tempo
@@ -48,6 +47,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+own_network_start
+pids+=("$own_network_pid")
 
 # A runtime folder of our own, so runs side by side each hold the program's lock; and settings
 # of our own, none unless given.
@@ -83,7 +84,7 @@ else
     if [[ $mode == gtick ]]; then
         gtick >/dev/null 2>&1 &
     else
-        env "${client_env[@]}" "$build/ruravove" &
+        (in_own_network env "${client_env[@]}" "$build/ruravove") &
     fi
     client=$!
 fi

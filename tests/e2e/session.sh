@@ -4,6 +4,7 @@
 set -Eeuo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own-network.sh"
 source "$2"
 
 program=$1
@@ -49,13 +50,15 @@ report() {
 start_session() {
   xsession_start "$@"
   mkdir -m 700 "$work/runtime" "$work/home"
+  own_network_start
+  pids+=("$own_network_pid")
 }
 
-# Runs the program in place of the calling (sub)shell, on X11 whatever the caller's Qt platform
-# is, with the sound output $audio_driver names (SDL's silent one unless set), on the session
+# Runs the program in place of the calling (sub)shell, in the session's own network namespace
+# (scripts/lib/own-network.sh), on X11 whatever the caller's Qt platform is, with the sound output $audio_driver names (SDL's silent one unless set), on the session
 # bus at $bus_address (none unless set), with the options given.
 exec_program() {
-  exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="${audio_driver:-dummy}" XDG_RUNTIME_DIR="$work/runtime" \
+  in_own_network env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="${audio_driver:-dummy}" XDG_RUNTIME_DIR="$work/runtime" \
     TMPDIR="$work" HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
     XDG_CONFIG_HOME="$work/home/.config" \
     DBUS_SESSION_BUS_ADDRESS="${bus_address:-unix:path=$work/no-bus}" "$program" "$@"

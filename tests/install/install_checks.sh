@@ -12,6 +12,8 @@ pids=()
 
 # shellcheck source=../../scripts/lib/xsession.sh
 source "$source/scripts/lib/xsession.sh"
+# shellcheck source=../../scripts/lib/own-network.sh
+source "$source/scripts/lib/own-network.sh"
 # shellcheck source=/dev/null
 source "$build/layout.sh"
 
@@ -140,6 +142,8 @@ wait_for_window() {
 # its own, its ticks on SDL's disk output; its window, once shown, in $window.
 start_installed() {
   xsession_start || fail "no X display could be started"
+  own_network_start || fail "no network namespace of its own"
+  pids+=("$own_network_pid")
   mkdir -m 700 "$work/runtime"
   (
     cd /
@@ -147,7 +151,7 @@ start_installed() {
       SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
       TMPDIR="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
       DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
-    exec ruravove
+    in_own_network ruravove
   ) >"$work/program.log" 2>&1 &
   pids+=("$!")
   window=$(wait_for_window)
