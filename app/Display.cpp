@@ -40,14 +40,15 @@ bool WaylandPluginInstalled() {
     return false;
 }
 
-// Qt warns about the cause (e.g. "could not connect to display :9") before its fatal message,
-// which only says that no platform plugin could be initialised; the plugin loader's own
-// warnings say no more than that.
+// Qt warns about the cause (e.g. "could not connect to display :9") last before its fatal
+// message, which only says that no platform plugin could be initialised; the plugin loader's own
+// warnings say no more than that. Earlier warnings are about other things (Qt 6.8's about a
+// locale that is not UTF-8).
 std::string Cause(const QString& fatal) {
-    for (const HeldMessage& message : held) {
-        if ((message.type == QtWarningMsg || message.type == QtCriticalMsg) &&
-            message.category != "qt.qpa.plugin")
-            return message.text.simplified().toStdString();
+    for (auto message = held.rbegin(); message != held.rend(); ++message) {
+        if ((message->type == QtWarningMsg || message->type == QtCriticalMsg) &&
+            message->category != "qt.qpa.plugin")
+            return message->text.simplified().toStdString();
     }
     return fatal.section(u'\n', 0, 0).simplified().toStdString();
 }

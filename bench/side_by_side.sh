@@ -7,7 +7,9 @@
 #
 # Rows: gtick and the program on X11 at scale 1, at 1.5 and 2 through QT_SCALE_FACTOR and
 # through Xft.dpi, and under weston at scale 1 and 2; the pictures reaching weston come from
-# runs of their own, since its protocol log costs it CPU. The floor rows are the bare clients of
+# runs of their own, since its protocol log costs it CPU; and under mutter (GNOME's compositor,
+# the program on its XWayland) with the virtual monitor at 60 and at 144 Hz, a desktop named
+# mutter@144 in a row being mutter at that refresh. The floor rows are the bare clients of
 # bench/x11_pass_floor.sh and bench/wayland_pass_floor.sh: the least a pass at the screen's pace
 # costs on each desktop, with no toolkit and no drawing. BASE adds rows for another build
 # (e.g. an unchanged one) on X11 at scale 1 and 2 and under weston at 1. Prints every run, then
@@ -42,6 +44,10 @@ desktops() {
         "weston floor 2|$build|weston|2|qt|floor|0"
         "weston 1 pictures|$build|weston|1|qt|program|1"
         "weston 2 pictures|$build|weston|2|qt|program|1"
+        "mutter 60 Hz|$build|mutter@60|1|qt|program|0"
+        "mutter 144 Hz|$build|mutter@144|1|qt|program|0"
+        "mutter 60 Hz pictures|$build|mutter@60|1|qt|program|1"
+        "mutter 144 Hz pictures|$build|mutter@144|1|qt|program|1"
     )
     if [[ -n ${BASE:-} ]]; then
         local base
@@ -54,9 +60,11 @@ desktops() {
         for row in "${rows[@]}"; do
             IFS='|' read -r name dir desktop scale scale_by client pictures <<<"$row"
             [[ $name =~ ${ROWS:-.} ]] || continue
-            local bench=$here/swing_cpu.sh
+            local bench=$here/swing_cpu.sh refresh=60
+            [[ $desktop == *@* ]] && refresh=${desktop#*@} desktop=${desktop%@*}
             [[ $client == floor ]] && bench=$here/${desktop/weston/wayland}_pass_floor.sh
-            DESKTOP=$desktop SCALE=$scale SCALE_BY=$scale_by CLIENT=$client PICTURES=$pictures \
+            DESKTOP=$desktop REFRESH=$refresh SCALE=$scale SCALE_BY=$scale_by CLIENT=$client \
+                PICTURES=$pictures \
                 DURATION=${DURATION:-20} STAND=${STAND:-5} "$bench" "$dir" 2>/dev/null |
                 sed 's/^floor_cpu_percent/client_cpu_percent/' |
                 awk -v name="$name" -v run="$run" 'NF == 2 {print name "|" run "|" $1 "|" $2}' \
@@ -82,7 +90,7 @@ def cell(values):
     return f"{lo:.3g}" if lo == hi else f"{lo:.3g} to {hi:.3g}"
 reference = statistics.median(rows.get("X11 1", {}).get("both", [0])) or None
 cpu = [("client_cpu_percent", "process"), ("display_cpu_percent", "display server"),
-       ("both", "both"), ("sound_cpu_percent", "sound server"),
+       ("both", "both"), ("xwayland_cpu_percent", "XWayland"), ("sound_cpu_percent", "sound server"),
        ("standing_client_cpu_percent", "process standing"), ("client_rss_mb", "resident MB")]
 print("| swinging, % of one core | " + " | ".join(label for _, label in cpu) + " | both / X11 1 |")
 print("|---" * (len(cpu) + 2) + "|")
@@ -92,9 +100,10 @@ for name in order:
     ratio = f"{statistics.median(values['both']) / reference:.2f}" if reference and "both" in values else "-"
     print(f"| {name} | " + " | ".join(cell(values.get(key, [])) for key, _ in cpu) + f" | {ratio} |")
 arrivals = [("commits_per_second", "commits a second"), ("pictures_per_second", "pictures a second"),
-          ("longest_gap_ms", "longest gap, ms"), ("paired_commits_percent", "commits within 2 ms of the last, %")]
+          ("longest_gap_ms", "longest gap, ms"), ("paired_commits_percent", "commits within 2 ms of the last, %"),
+          ("late_pictures_percent", "pictures over 1.5 refreshes after the last, %")]
 print()
-print("| reaching weston | " + " | ".join(label for _, label in arrivals) + " |")
+print("| reaching the compositor | " + " | ".join(label for _, label in arrivals) + " |")
 print("|---" * (len(arrivals) + 1) + "|")
 for name in order:
     values = rows[name]

@@ -4,16 +4,20 @@
 # server while it stands and while it swings (user + system, % of one core), and the client's
 # resident memory.
 #
-#   bench/swing_cpu.sh [BUILD_DIR]     DESKTOP=x11|weston SCALE=1 SCALE_BY=qt|dpi CLIENT=program|gtick
-#                                      DURATION=30 STAND=10 PICTURES=1 PERF=file RENDERER=pixman|gl
+#   bench/swing_cpu.sh [BUILD_DIR]     DESKTOP=x11|weston|mutter SCALE=1 SCALE_BY=qt|dpi
+#                                      CLIENT=program|gtick DURATION=30 STAND=10 PICTURES=1
+#                                      PERF=file RENDERER=pixman|gl REFRESH=60
 #
 # x11 is Xvfb with openbox; weston is weston's headless backend with the pixman renderer, its
-# output at SCALE. RENDERER=gl gives weston its GL renderer instead (Mesa's software one without
+# output at SCALE; mutter is GNOME's compositor, headless, with a 1280 x 800 virtual monitor at
+# REFRESH Hz and the program on its XWayland, as GNOME starts it (the display server's CPU is
+# mutter's, XWayland's is its own line). Weston takes REFRESH where its headless backend has a
+# refresh rate (weston 14 has, weston 10 runs at 60 Hz). RENDERER=gl gives weston its GL renderer instead (Mesa's software one without
 # a GPU): it copies a client's buffer and lets go of it, as a compositor on a GPU does, where
 # pixman holds it until the next. On x11, SCALE_BY=qt sets QT_SCALE_FACTOR, dpi sets Xft.dpi to
 # 96 x SCALE.
-# PICTURES=1 (weston) logs the protocol during the run and adds the pictures that reach the
-# compositor: commits a second that come more than 4 ms after the one before, the longest gap
+# PICTURES=1 (weston, mutter) logs the protocol during the run and adds the pictures that
+# reach the compositor (under mutter, XWayland's commits): commits a second that come more than 4 ms after the one before, the longest gap
 # and the share of commits within 2 ms of the one before. The log costs weston CPU: leave it off
 # for the CPU figures. PERF=file records the client with `perf record` meanwhile (PERF_FREQ=499
 # samples a second); STAT=events
@@ -29,6 +33,7 @@ desktop=${DESKTOP:-x11}
 scale=${SCALE:-1}
 scale_by=${SCALE_BY:-qt}
 renderer=${RENDERER:-pixman}
+refresh=${REFRESH:-60}
 [[ $renderer == pixman || $renderer == gl ]] || { echo "RENDERER is pixman or gl" >&2; exit 2; }
 client_kind=${CLIENT:-program}
 seconds=${DURATION:-30}
@@ -44,6 +49,7 @@ cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     "$soundserver" stop "$work/sound"
     xsession_stop
+    if declare -F mutter_stop >/dev/null; then mutter_stop; fi
     wait 2>/dev/null || true
     [[ -n ${KEEP:-} ]] && cp -r "$work" "$KEEP"
     rm -rf "$work"
@@ -62,9 +68,19 @@ if [[ -n ${SETTINGS:-} ]]; then
 fi
 export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/sound/native
 "$soundserver" start "$work/sound"
-sound_server=$(cat "$work/sound/server.pid")
+# PulseAudio alone, or PipeWire's three: the protocol server, PipeWire itself (which runs the
+# null sink's graph) and WirePlumber.
+sound_servers=()
+for name in server pipewire wireplumber; do
+    [[ -f $work/sound/$name.pid ]] && sound_servers+=("$(cat "$work/sound/$name.pid")")
+done
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+sound_ticks() {
+    local pid sum=0
+    for pid in "${sound_servers[@]}"; do sum=$((sum + $(ticks "$pid"))); done
+    echo "$sum"
+}
 hz=$(getconf CLK_TCK)
 percent() { awk -v t="$(($2 - $1))" -v hz="$hz" -v d="$3" 'BEGIN {printf "%.2f", 100 * t / hz / d}'; }
 
@@ -81,9 +97,11 @@ if [[ $desktop == weston ]]; then
     socket=ruravove-bench
     mkfifo "$work/pointer"
     : >"$work/answers"
+    rate=()
+    if weston --help 2>&1 | grep -q -- --refresh; then rate=(--refresh=$((refresh * 1000))); fi
     (cd "$work" && exec env RURAVOVE_POINTER_PIPE="$work/pointer" \
         RURAVOVE_POINTER_ANSWERS="$work/answers" \
-        weston --backend=headless-backend.so --use-"$renderer" \
+        weston --backend=headless-backend.so --use-"$renderer" "${rate[@]}" \
         --width=2048 --height=1536 --scale="$scale" --socket=$socket --no-config --idle-time=0 --debug \
         --modules="$build/tests/e2e/libweston_pointer.so" --log="$work/weston.log" \
         --logger-scopes=log >/dev/null 2>&1) &
@@ -116,6 +134,27 @@ if [[ $desktop == weston ]]; then
         pointer "move $((left + Check1_MIDDLE_X)) $((top + Check1_MIDDLE_Y))"
         pointer press
         pointer release
+    }
+elif [[ $desktop == mutter ]]; then
+    source "$here/../scripts/lib/mutter.sh"
+    # WAYLAND_DEBUG=server logs every request that reaches mutter, XWayland's commits among them.
+    [[ ${PICTURES:-0} == 1 ]] && MUTTER_ENV=WAYLAND_DEBUG=server
+    mutter_start "1280x800@$refresh"
+    display_server=$mutter_pid
+    xwayland=$(pgrep -n -x Xwayland -P "$mutter_pid")
+    (in_own_network env -u QT_QPA_PLATFORM "$build/ruravove") >"$work/client.log" 2>&1 &
+    client=$!
+    pids+=("$client")
+    window=$(xdotool search --sync --onlyvisible --name "Velkor's Ruravove" | head -1)
+    sleep 2
+    start() {
+        local x y
+        read -r x y <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4}
+            /Absolute upper-left Y/ {y = $4} END {print x, y}')"
+        mutter_input move $((x + Check1_MIDDLE_X)) $((y + Check1_MIDDLE_Y))
+        mutter_input press 1
+        mutter_input release 1
+        mutter_input move 1279 799
     }
 else
     xsession_start 2048x1536  # room for the window at scale 2
@@ -151,9 +190,9 @@ else
 fi
 
 # Standing, then swinging.
-c0=$(ticks "$client") d0=$(ticks "$display_server") s0=$(ticks "$sound_server")
+c0=$(ticks "$client") d0=$(ticks "$display_server") s0=$(sound_ticks)
 sleep "$stand"
-c1=$(ticks "$client") d1=$(ticks "$display_server") s1=$(ticks "$sound_server")
+c1=$(ticks "$client") d1=$(ticks "$display_server") s1=$(sound_ticks)
 start
 streaming() { [[ -n $(pactl list short sink-inputs) ]]; }
 wait_for streaming
@@ -166,7 +205,9 @@ if [[ -n ${PERF:-} ]]; then
     perf record --call-graph dwarf,16384 -F "${PERF_FREQ:-499}" -o "$PERF" -p "$client" -- sleep "$seconds" 2>/dev/null &
     perf_pid=$!
 fi
-swing_from=$( (wc -l <"$work/proto.log") 2>/dev/null || echo 0)
+proto=$work/proto.log
+[[ $desktop == mutter ]] && proto=$mutter_dir/mutter.log
+swing_from=$( (wc -l <"$proto") 2>/dev/null || echo 0)
 # Per thread: name, CPU ticks, voluntary and involuntary context switches.
 threads() {
     local task
@@ -177,9 +218,11 @@ threads() {
     done
 }
 [[ ${THREADS:-0} == 1 ]] && threads >"$work/threads0"
-c2=$(ticks "$client") d2=$(ticks "$display_server") s2=$(ticks "$sound_server")
+c2=$(ticks "$client") d2=$(ticks "$display_server") s2=$(sound_ticks)
+[[ -n ${xwayland:-} ]] && x2=$(ticks "$xwayland")
 sleep "$seconds"
-c3=$(ticks "$client") d3=$(ticks "$display_server") s3=$(ticks "$sound_server")
+c3=$(ticks "$client") d3=$(ticks "$display_server") s3=$(sound_ticks)
+[[ -n ${xwayland:-} ]] && x3=$(ticks "$xwayland")
 [[ ${THREADS:-0} == 1 ]] && threads >"$work/threads1"
 if [[ -n ${PERF:-} ]]; then wait "$perf_pid"; fi
 if [[ -n ${STAT:-} ]]; then wait "$stat_pid"; fi
@@ -190,6 +233,7 @@ echo "standing_sound_cpu_percent $(percent "$s0" "$s1" "$stand")"
 echo "client_cpu_percent $(percent "$c2" "$c3" "$seconds")"
 echo "display_cpu_percent $(percent "$d2" "$d3" "$seconds")"
 echo "sound_cpu_percent $(percent "$s2" "$s3" "$seconds")"
+[[ -n ${xwayland:-} ]] && echo "xwayland_cpu_percent $(percent "$x2" "$x3" "$seconds")"
 if [[ -n ${STAT:-} ]]; then
     awk -F, -v d="$seconds" '$3 != "" && $1 ~ /^[0-9]+$/ {gsub(/[^A-Za-z0-9_]/, "_", $3); printf "%s_per_second %.1f\n", $3, $1 / d}' \
         "$work/stat.csv"
@@ -203,21 +247,27 @@ if [[ ${THREADS:-0} == 1 ]]; then
 fi
 echo "client_rss_mb $(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$client/status")"
 if [[ ${PICTURES:-0} == 1 ]]; then
-    # Weston's protocol log stamps each request with the compositor's clock, in ms.
-    tail -n +"$swing_from" "$work/proto.log" | python3 -c '
+    # Weston's protocol log stamps each request with the compositor's clock, in ms; mutter's
+    # (libwayland's) in ms with three decimals. A late picture comes more than 1.5 refreshes
+    # after the one before.
+    tail -n +"$swing_from" "$proto" | python3 -c '
 import re, sys
 times = []
-surface = None
 for line in sys.stdin:
     m = re.match(r"\[[-\d]+ (\d+):(\d+):(\d+)\.(\d+)\].*rq wl_surface@(\d+)\.commit\(\)", line)
-    if not m: continue
-    h, mi, s, ms, sid = m.groups()
-    times.append(((int(h) * 60 + int(mi)) * 60 + int(s)) * 1000 + int(ms))
+    if m:
+        h, mi, s, ms, _ = m.groups()
+        times.append(((int(h) * 60 + int(mi)) * 60 + int(s)) * 1000 + int(ms))
+        continue
+    m = re.match(r"\[\s*(\d+\.\d+)\]\s+wl_surface@\d+\.commit\(\)", line)
+    if m: times.append(float(m.group(1)))
 gaps = [b - a for a, b in zip(times, times[1:])]
+pictures = [g for g in gaps if g > 4]
+print("late_pictures_percent %.1f" % (100 * sum(g > 1500 / float(sys.argv[1]) for g in pictures) / max(len(pictures), 1)))
 span = (times[-1] - times[0]) / 1000 if len(times) > 1 else 1
 print("commits_per_second %.1f" % (len(times) / span))
 print("pictures_per_second %.1f" % (sum(g > 4 for g in gaps) / span))
-print("longest_gap_ms %d" % max(gaps, default=0))
+print("longest_gap_ms %.1f" % max(gaps, default=0))
 print("paired_commits_percent %.1f" % (100 * sum(g <= 2 for g in gaps) / max(len(gaps), 1)))
-'
+' "$refresh"
 fi

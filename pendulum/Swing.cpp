@@ -37,12 +37,23 @@ void Swing::ChangeTempo(const PendulumState& state) {
         tempoMs_ = NextCrossingInstant(Phase_ * state_.PhaseFactor, anglePerMs_, phaseMs_);
 }
 
+PendulumState Swing::SlidingWeight(double ms) const {
+    const double done = (ms - slideMs_) / kWeightSlideMs;
+    if (!(done < 1)) return state_;
+    PendulumState sliding = state_;
+    sliding.SliderRadius = slideFromRadius_ + (state_.SliderRadius - slideFromRadius_) * done;
+    sliding.SliderSwing = std::sin(state_.MaxAngle) * sliding.SliderRadius;
+    return sliding;
+}
+
 void Swing::Advance(double ms) {
     if (nextTempo_ && tempoMs_ <= ms) {
         // A tick handed over late may lie behind the phase already: the new tempo then starts
         // where the phase is.
         const double at = std::max(tempoMs_, phaseMs_);
         Phase_ += state_.PhaseRate * (at - phaseMs_);
+        slideFromRadius_ = state_.SliderRadius;
+        slideMs_ = at;
         TakeTempo(*nextTempo_);
         nextTempo_.reset();
         Phase_ += state_.PhaseRate * (ms - at);
@@ -133,7 +144,7 @@ Swing::Pass Swing::Next(const PassReading& now, double leadMs) {
             }
         }
     }
-    pass.pose = SwingPose(state_, pass.sample, weight_);
+    pass.pose = SwingPose(SlidingWeight(ms), pass.sample, weight_);
     return pass;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "pendulum/CrossingDetector.h"
@@ -38,6 +39,9 @@ struct TickTime {
 // back.
 class Swing {
   public:
+    // How long the weight takes to slide to a new tempo's place: within the fastest beat.
+    static constexpr double kWeightSlideMs = 150;
+
     // A run at the tempo and geometry of `state`, the phase from 0.
     Swing(const PendulumState& state, WeightSize weight);
 
@@ -57,7 +61,8 @@ class Swing {
 
     // From the crossing of the tick handed over last on, the swing goes at the tempo of
     // `state` (its phase rate, and the weight at its radius): the trainer's step at a bar line.
-    // The crossing keeps its instant, so every tick stays on the frame of its own crossing.
+    // The crossing keeps its instant, so every tick stays on the frame of its own crossing; the
+    // weight slides to its new place on the rod over kWeightSlideMs from there.
     void ChangeTempoAtLastTick(const PendulumState& state);
     // The same from the next crossing whose tick is not yet handed over, when no tick is ahead:
     // a tempo chosen at any moment, and the rod is upright there at either tempo.
@@ -72,9 +77,13 @@ class Swing {
     // Advances the phase from phaseMs_ to swing ms `ms`, taking up a new tempo on the way.
     void Advance(double ms);
     void TakeTempo(const PendulumState& state);
+    // The state to draw the weight from at swing ms `ms`: on its way to a new tempo's radius.
+    PendulumState SlidingWeight(double ms) const;
 
     PendulumState state_;
     const WeightSize weight_;
+    double slideFromRadius_ = 0;  // where the weight slides from, since swing ms slideMs_
+    double slideMs_ = -std::numeric_limits<double>::infinity();
     double anglePerMs_ = 0;
     double halfBeatMs_ = 0;
     std::optional<PendulumState> nextTempo_;  // taken up at swing ms tempoMs_

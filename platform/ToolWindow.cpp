@@ -22,10 +22,11 @@ class KeepDecoration : public QObject {
         // Sent after Qt has created the native window for good and before it maps it: Qt
         // re-creates a window whose stacking changed before its first showing.
         if (event->type() == QEvent::Show && !event->spontaneous() && window->windowHandle()) {
-            x11::MarkToolbar(window->windowHandle());
+            x11::MarkWindowType(window->windowHandle());
             x11::SkipTaskbar(window->windowHandle());
-            // Window managers give no focus to a new toolbar or a window kept out of the
-            // taskbar; asked to activate it, they do. Qt sends the request once it is mapped.
+            // Window managers give no focus to a new toolbar, utility window or a window kept out
+            // of the taskbar; asked to activate it, they do. Qt sends the request once it is
+            // mapped.
             window->activateWindow();
         }
         // Without a taskbar button a minimised window could not be brought back.

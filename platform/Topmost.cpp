@@ -14,7 +14,7 @@ void SetWindowTopmost(QWidget* window, bool on) {
     // place); changing the flags of the existing native window only toggles its stacking state.
     if (QWindow* native = window->windowHandle()) {
         native->setFlags(flags);
-        x11::MarkToolbar(native);
+        x11::MarkWindowType(native);
     }
     window->overrideWindowFlags(flags);
 }

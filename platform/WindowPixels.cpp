@@ -48,8 +48,8 @@ bool TakesImageLayout(xcb_connection_t* connection, xcb_window_t window, std::ui
 }
 
 // For each of `count` device pixels from `first` on, the image pixel whose square holds its
-// middle, a middle on the edge between two squares going to the first, as with Qt's raster
-// engine; `offset` is where the image starts.
+// middle, a middle on the edge between two squares going to the first, as with Qt 6.4's raster
+// engine (6.8's takes either); `offset` is where the image starts.
 void SampleAt(double scale, int first, int count, int offset, int limit, std::vector<int>& to) {
     to.resize(static_cast<std::size_t>(count));
     // The square k holds the middles m with k * scale < m <= (k + 1) * scale.

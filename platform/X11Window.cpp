@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/XcbConnection.h"
@@ -35,12 +36,48 @@ void ChangeAtoms(QWindow* window, std::uint8_t mode, const char* property,
     xcb_flush(connection);
 }
 
+// The value of a property of `window` as text; empty where it has none.
+std::string PropertyText(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                         xcb_atom_t type) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, 256), nullptr);
+    std::string text;
+    if (reply && reply->format == 8)
+        text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return text;
+}
+
+// The running window manager's name, as it gives it on its check window; empty without one.
+std::string WindowManagerName(xcb_connection_t* connection) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    xcb_window_t check = XCB_WINDOW_NONE;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        check = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    if (check == XCB_WINDOW_NONE) return {};
+    return PropertyText(connection, check, Atom(connection, "_NET_WM_NAME"),
+                        Atom(connection, "UTF8_STRING"));
+}
+
 }  // namespace
 
-void MarkToolbar(QWindow* window) {
-    // Utility after it, for a window manager that knows no toolbars.
+const char* WindowTypeFor(std::string_view windowManager) {
+    return windowManager == "Openbox" ? "_NET_WM_WINDOW_TYPE_TOOLBAR"
+                                      : "_NET_WM_WINDOW_TYPE_UTILITY";
+}
+
+void MarkWindowType(QWindow* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return;
     ChangeAtoms(window, XCB_PROP_MODE_REPLACE, "_NET_WM_WINDOW_TYPE",
-                {"_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_UTILITY"});
+                {WindowTypeFor(WindowManagerName(connection))});
 }
 
 void SkipTaskbar(QWindow* window) {

@@ -14,7 +14,7 @@ bool frmMetronom::ChoosePractice(const practice::Choices& choices) {
     return true;
 }
 
-int frmMetronom::SetBpm() const {
+int frmMetronom::BpmSet() const {
     const auto bpm = static_cast<int>(std::lround(pendulum::ShownBpm(Pendulum)));
     return std::clamp(bpm, practice::kSlowestBpm, practice::kFastestBpm);
 }

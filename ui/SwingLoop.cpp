@@ -77,7 +77,7 @@ void frmMetronom::SwingLoop() {
     Pendulum.IsStopped = kFalse;
     Pendulum.Phase = 0;
     pendulum::Swing swing(Pendulum, Weight());
-    practice_.emplace(choices_, SetBpm());
+    practice_.emplace(choices_, BpmSet());
     ahead_ = {};
     double MeasuredBpm = 0;
     // The tick handed over last, until its crossing: the loop reads the sound name at each

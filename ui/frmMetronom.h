@@ -77,7 +77,7 @@ class frmMetronom : public QWidget, protected WindowControls {
 
     // Practising, beyond the plain metronome (Practice.cpp): takes `choices` as if chosen in the
     // read-out's menu, while the pendulum swings from the next bar line on. Choices the menu
-    // could not make (PracticeChoices' IsValid) change nothing and give false.
+    // could not make (practice::IsValid) change nothing and give false.
     bool ChoosePractice(const practice::Choices& choices);
     const practice::Choices& PracticeChoices() const { return choices_; }
     // The read-out's menu, opened at `globalPos` (PracticeMenu.cpp).
@@ -128,7 +128,7 @@ class frmMetronom : public QWidget, protected WindowControls {
     // Swaps the lamps for the beat found at `nowMs`; both red on a bar's first beat.
     void SwapLamps(double nowMs);
     // The whole tempo the weight is set to, within the scale.
-    int SetBpm() const;
+    int BpmSet() const;
     // Writes the settings if they are remembered and have changed since last written.
     void KeepSettings();
     // Clears and prints the read-out without refreshing it. The only writer of the read-out,

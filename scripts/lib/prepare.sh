@@ -19,6 +19,26 @@ program_packages() {
 
 installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
 
+# The newest of the package names on standard input that match the pattern $1.
+newest_matching() { grep -E "$1" | sort -V | tail -n 1 || true; }
+
+# The name this release gives a package whose name holds a version, N in $1 (libweston-N-dev:
+# libweston-10-dev on Debian 12, libweston-14-dev on 13): the newest installed, else the newest
+# that apt knows.
+release_package() {
+  local prefix=${1%%N*} pattern="^${1/N/[0-9]+}\$" name
+  name=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "$prefix*" 2>/dev/null |
+    sed -n 's/^installed //p' | newest_matching "$pattern" || true)
+  [ -n "$name" ] || name=$(apt-cache pkgnames "$prefix" | newest_matching "$pattern")
+  # A fresh system may have no package lists yet.
+  if [ -z "$name" ]; then
+    as_root apt-get update >&2
+    name=$(apt-cache pkgnames "$prefix" | newest_matching "$pattern")
+  fi
+  [ -n "$name" ] || { echo "apt knows no package $1" >&2; return 1; }
+  echo "$name"
+}
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
     "$@"

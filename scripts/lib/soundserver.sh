@@ -73,14 +73,26 @@ bus_up() { [ -S "$dir/state/bus" ]; }
 start_pipewire() {
   local state=$dir/state
   mkdir -p -m 700 "$state/runtime"
-  mkdir -p "$state/config/wireplumber/main.lua.d" "$state/config/wireplumber/bluetooth.lua.d"
-  # Read after the system's 50-*-config.lua: no device of the machine is opened.
-  cat >"$state/config/wireplumber/main.lua.d/60-private-server.lua" <<LUA
+  # No device of the machine is opened: WirePlumber 0.4 reads this Lua after the system's
+  # 50-*-config.lua, 0.5 this fragment of its SPA-JSON configuration after the system's (0.5
+  # notes the Lua files in its log as old, and reads none of them).
+  local config=$state/config/wireplumber
+  mkdir -p "$config/main.lua.d" "$config/bluetooth.lua.d" "$config/wireplumber.conf.d"
+  cat >"$config/main.lua.d/60-private-server.lua" <<LUA
 alsa_monitor.enabled = false
 v4l2_monitor.enabled = false
 libcamera_monitor.enabled = false
 LUA
-  echo "bluez_monitor.enabled = false" >"$state/config/wireplumber/bluetooth.lua.d/60-private-server.lua"
+  echo "bluez_monitor.enabled = false" >"$config/bluetooth.lua.d/60-private-server.lua"
+  cat >"$config/wireplumber.conf.d/99-private-server.conf" <<CONF
+wireplumber.profiles = {
+  main = {
+    hardware.audio = disabled
+    hardware.bluetooth = disabled
+    hardware.video-capture = disabled
+  }
+}
+CONF
   # Nothing of the desktop's session reaches it: a bus of its own (WirePlumber needs one), no
   # display, no PipeWire of the user's.
   local env=(env -u DISPLAY -u WAYLAND_DISPLAY -u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR

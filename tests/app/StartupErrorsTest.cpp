@@ -49,6 +49,11 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) {
          {"DISPLAY=" + x},
          RURAVOVE_EXE,
          "ruravove: no window can be opened: could not connect to display " + x},
+        // Qt 6.8 warns first that the locale is not UTF-8: that is not why.
+        {"an X display that nothing serves, in a locale that is not UTF-8",
+         {"DISPLAY=" + x, "LC_ALL=C", "LANG=C"},
+         RURAVOVE_EXE,
+         "ruravove: no window can be opened: could not connect to display " + x},
         {"a Wayland display that nothing serves",
          {"WAYLAND_DISPLAY=ruravove-none"},
          RURAVOVE_EXE,

@@ -17,6 +17,28 @@ differing_in() {
   differing_pixels "$work/a.png" "$work/b.png"
 }
 
+# Pixels of area $1 in picture $3 that match none of the pixels of picture $2 at and around the
+# same place: at a fractional scale Qt puts a picture on whole device pixels, Qt 6.4 and 6.8
+# rounding its place differently, so the device pixel at a window pixel's middle may show the
+# window pixel next to it (never a blend).
+differing_nearby() {
+  convert "$3" -crop "$1" +repage "$work/c.png"
+  # An area beyond the picture would compare nothing.
+  [ "$(identify -format '%wx%h' "$work/c.png")" = "${1%%+*}" ] || {
+    echo "area $1 not inside $3"
+    return
+  }
+  local masks=() dx dy
+  for dy in -1 0 1; do
+    for dx in -1 0 1; do
+      # White where any channel differs from the picture moved by (dx, dy).
+      masks+=("(" "$2" -roll "$(printf '%+d%+d' "$dx" "$dy")" -crop "$1" +repage "$work/c.png"
+        -compose difference -composite -separate -evaluate-sequence max ")")
+    done
+  done
+  convert "${masks[@]}" -evaluate-sequence min -threshold 0 -format '%[fx:round(mean * w * h)]' info:
+}
+
 # Area $1 in device pixels at scale $2.
 scaled() {
   awk -F'[x+]' -v s="$2" '{printf "%dx%d+%d+%d", $1 * s, $2 * s, $3 * s, $4 * s}' <<<"$1"
@@ -47,7 +69,7 @@ while read -r dpi scale; do
   convert "$work/$dpi.png" -filter point -resize "$client!" "$work/$dpi-sampled.png"
   for area in "${pictures[@]}"; do
     expect_eq "Xft.dpi $dpi: pictures in $area as at one to one" \
-      "$(differing_in "$area" "$work/plain.png" "$work/$dpi-sampled.png")" 0
+      "$(differing_nearby "$area" "$work/plain.png" "$work/$dpi-sampled.png")" 0
   done
   if [ "$dpi" = 192 ]; then
     convert "$work/plain.png" -sample 200% "$work/enlarged.png"
@@ -83,7 +105,8 @@ while read -r dpi scale; do
   convert "$work/moved-sampled.png" -crop "$weight+$((PicSlider_Y - 40))" +repage \
     "$work/moved-weight.png"
   expect_eq "Xft.dpi $dpi: the weight is where the pointer took it" \
-    "$(differing_pixels "$work/weight.png" "$work/moved-weight.png")" 0
+    "$(differing_nearby "${PicSlider_WIDTH}x$PicSlider_HEIGHT+0+0" "$work/weight.png" \
+      "$work/moved-weight.png")" 0
 
   # The face, dragged by an odd number of device pixels, moves the window with the pointer to
   # within one window pixel: the toolkit places windows in whole window pixels.

@@ -90,8 +90,6 @@ wait_for window_shown
 requests() { sed -n "s/.*rq xdg_toplevel@[0-9]*\.$1(\(.*\))$/\1/p" "$log" | tail -n 1; }
 expect_eq "title" "$(requests set_title)" "\"$title\""
 expect_eq "app id, the name of the menu entry" "$(requests set_app_id)" "\"io.github.velkor.ruravove\""
-expect_eq "smallest size" "$(requests set_min_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
-expect_eq "largest size" "$(requests set_max_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
 # Qt draws the title bar and border into the window's surface: the client area lies inside the
 # window geometry by the border's width at the sides and bottom.
 read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(\(.*\))$/\1/p' "$log" |
@@ -99,6 +97,11 @@ read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface@[0-9]*\.set_window_geomet
 left=$(((width - CLIENT_WIDTH) / 2))
 top=$((height - CLIENT_HEIGHT - left))
 expect "a border around the client area" test "$left" -ge 0 -a "$top" -gt "$left"
+# The size is fixed. Qt 6.4 gives it as the client area's, Qt 6.8 as the window geometry's, title
+# bar and border included, which is what xdg-shell means.
+expect_eq "largest size, the smallest" "$(requests set_max_size)" "$(requests set_min_size)"
+expect "the fixed size, the client area's or the window's" \
+  grep -qxF -e "$CLIENT_WIDTH, $CLIENT_HEIGHT" -e "$width, $height" <<<"$(requests set_min_size)"
 
 settled_picture "$work/rest.png"
 expect_eq "no sound before START" "$(sound_from 0)" 0

@@ -73,7 +73,9 @@ check_files() {
   local size png
   for size in 16 22 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
-    [ "$(identify -format '%wx%h %[channels]' "$png" 2>/dev/null)" = "${size}x$size srgba" ] ||
+    # ImageMagick 7 gives the channels' count after their names ("srgba 4.0").
+    [ "$(identify -format '%wx%h %[channels]' "$png" 2>/dev/null | cut -d ' ' -f 1-2)" = \
+      "${size}x$size srgba" ] ||
       fail "no ${size} px icon with an alpha channel: $png"
     [ "$(convert "$png" -format '%[fx:p{0,0}.a]' info:)" = 0 ] || fail "$png has an opaque corner"
   done
@@ -236,11 +238,17 @@ check_packages() {
     fail "the package's version is not the project's $version"
   [[ $(dpkg-deb --field "$deb" Maintainer) == *"<$address>" ]] || fail "the maintainer is not $address"
   [ "$(dpkg-deb --field "$deb" Homepage)" = "$home" ] || fail "the home page is not $home"
-  local depends package
+  # It depends on the packages that hold the libraries the program links, by the names they
+  # have in this release (Debian 13's libqt6core6t64, say).
+  local depends package library
   depends=$(dpkg-deb --field "$deb" Depends)
-  for package in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 fonts-liberation; do
+  for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libSDL2-2.0.so.0; do
+    package=$(dpkg-query -S "/usr/lib/*/$library" 2>/dev/null | head -n 1 | cut -d : -f 1 || true)
+    [ -n "$package" ] || fail "no installed package holds $library"
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package"
   done
+  grep -qE "(^|, )fonts-liberation( |,|$)" <<<"$depends" ||
+    fail "the package does not depend on fonts-liberation"
   grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$(dpkg-deb --field "$deb" Recommends)" ||
     fail "the package does not recommend qt6-wayland"
 

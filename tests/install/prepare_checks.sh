@@ -23,10 +23,15 @@ echo 'int main() {}' >"$tree/main.cpp"
 
 # dpkg-query knows the packages listed in $work/installed; apt-get and cmake log their calls,
 # and apt-get -s prints $work/plan.
+# dpkg-query takes patterns as the real one does; apt-cache knows the names in $work/known, which
+# apt-get update fills from $work/lists.
 cat >"$work/bin/dpkg-query" <<'EOF'
 #!/usr/bin/env bash
-for package in "${@:3}"; do
-  grep -qx "$package" "$WORK/installed" && echo "installed $package"
+for pattern in "${@:3}"; do
+  while read -r package; do
+    # shellcheck disable=SC2053  # a pattern
+    [[ $package == $pattern ]] && echo "installed $package"
+  done <"$WORK/installed"
 done
 true
 EOF
@@ -34,6 +39,12 @@ cat >"$work/bin/apt-get" <<'EOF'
 #!/usr/bin/env bash
 echo "apt-get $*" >>"$WORK/calls"
 [ "$1" = -s ] && cat "$WORK/plan"
+[ "$1" = update ] && cp "$WORK/lists" "$WORK/known"
+true
+EOF
+cat >"$work/bin/apt-cache" <<'EOF'
+#!/usr/bin/env bash
+[ "$1" = pkgnames ] && grep "^$2" "$WORK/known"
 true
 EOF
 cat >"$work/bin/cmake" <<'EOF'
@@ -84,6 +95,24 @@ echo 'Inst cmake (3.25.1-1 Debian:12)' >"$work/plan"
 install=$(calls | grep -v -e 'apt-get update' -e 'apt-get -s' || true)
 [[ $install == *"--no-remove"* && $install == *" cmake" && $(wc -l <<<"$install") -eq 1 ]] ||
   fail "one missing: not installed alone with --no-remove: $(calls)"
+
+# A package whose name holds a version, by what this release has: the newest installed, else
+# the newest apt knows, after fetching apt's lists if it knows none.
+printf '%s\n' libweston-9-dev libweston-14-0 libweston-14-dev libweston-10-dev >"$work/lists"
+: >"$work/known"
+printf '%s\n' libweston-10-dev libweston-10-0 >"$work/installed"
+[ "$(step 'release_package libweston-N-dev')" = 0 ] && [ "$(cat "$work/out")" = libweston-10-dev ] ||
+  fail "libweston-10-dev installed: not chosen: $(cat "$work/out")"
+: >"$work/installed"
+[ "$(step 'release_package libweston-N-dev')" = 0 ] &&
+  [ "$(tail -n 1 "$work/out")" = libweston-14-dev ] && grep -qx 'apt-get update' "$work/calls" ||
+  fail "no lists: not the newest after apt-get update: $(cat "$work/out") $(calls)"
+step 'release_package libweston-N-dev' >/dev/null
+[ "$(cat "$work/out")" = libweston-14-dev ] && [ -z "$(calls)" ] ||
+  fail "with lists: not the newest, or apt-get called: $(cat "$work/out") $(calls)"
+[ "$(step 'release_package libnone-N-dev')" != 0 ] &&
+  grep -q "apt knows no package libnone-N-dev" "$work/out" ||
+  fail "an unknown package: no failure naming it: $(cat "$work/out")"
 
 # The release build: built once, not again while nothing changed, again after a change.
 [ "$(step build_release)" = 0 ] || fail "first build: status not 0"

@@ -245,10 +245,13 @@ TEST(SwingTest, ANewTempoFromTheLastTickKeepsEveryTickOnItsCrossing) {
     std::vector<Handed> ticks;
     std::vector<double> tops;
     std::vector<std::pair<double, double>> samples;
+    std::vector<std::pair<double, double>> topAfterChange;  // ms after the step's crossing, top
     for (double ms = startMs; ms < startMs + 4 * slow + 6 * fast; ms += kPassMs) {
         const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
         samples.emplace_back(ms, pass.sample);
         tops.push_back(pass.pose.SliderTop);
+        if (ticks.size() >= 4 && ms > ticks[3].place.instantMs)
+            topAfterChange.emplace_back(ms - ticks[3].place.instantMs, pass.pose.SliderTop);
         if (!pass.tick) continue;
         ticks.push_back({*pass.tick, ms});
         if (ticks.size() == 4) swing.ChangeTempoAtLastTick(AtTop(115));
@@ -275,6 +278,12 @@ TEST(SwingTest, ANewTempoFromTheLastTickKeepsEveryTickOnItsCrossing) {
     // slider top of each tempo.
     EXPECT_NEAR(*std::min_element(tops.begin(), tops.begin() + 30), 110, 0.1);
     EXPECT_NEAR(*std::min_element(tops.end() - 30, tops.end()), 115, 0.1);
+    // It slides there from the step's crossing on, lower in each pass, within 150 ms.
+    ASSERT_GT(topAfterChange.size(), 10u);
+    EXPECT_GT(topAfterChange[0].second, 110.1);
+    EXPECT_LT(topAfterChange[0].second, 112);
+    for (std::size_t i = 1; topAfterChange[i].first < pendulum::Swing::kWeightSlideMs; ++i)
+        EXPECT_GT(topAfterChange[i].second, topAfterChange[i - 1].second) << i;
 }
 
 }  // namespace

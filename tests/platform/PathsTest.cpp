@@ -124,27 +124,36 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-TEST(UserDataHome, TakesAnAbsoluteXdgDataHomeElseTheHomesLocalShare) {
+// `lookup` takes $`variable` when it is an absolute path, else $HOME/`fallback`.
+void ExpectXdgHome(const char* variable, std::string (*lookup)(), const std::string& fallback) {
+    const std::string anna = "/home/anna/" + fallback;
     const struct {
-        const char* dataHome;
+        const char* set;
         const char* home;
-        const char* result;
+        std::string result;
     } rows[] = {
         {"/data/home", "/home/anna", "/data/home"},
-        {nullptr, "/home/anna", "/home/anna/.local/share"},
-        {"", "/home/anna", "/home/anna/.local/share"},
-        {"relative/data", "/home/anna", "/home/anna/.local/share"},  // ignored, as XDG says
+        {nullptr, "/home/anna", anna},
+        {"", "/home/anna", anna},
+        {"relative/data", "/home/anna", anna},  // ignored, as XDG says
         {nullptr, nullptr, ""},
         {nullptr, "relative", ""},
         {"relative/data", nullptr, ""},
     };
     for (const auto& row : rows) {
-        const ScopedEnv dataHome("XDG_DATA_HOME", row.dataHome);
+        const ScopedEnv set(variable, row.set);
         const ScopedEnv home("HOME", row.home);
-        EXPECT_EQ(platform::UserDataHome(), row.result)
-            << (row.dataHome ? row.dataHome : "(unset)") << ", "
-            << (row.home ? row.home : "(unset)");
+        EXPECT_EQ(lookup(), row.result) << variable << "=" << (row.set ? row.set : "(unset)")
+                                        << ", " << (row.home ? row.home : "(unset)");
     }
+}
+
+TEST(UserDataHome, TakesAnAbsoluteXdgDataHomeElseTheHomesLocalShare) {
+    ExpectXdgHome("XDG_DATA_HOME", platform::UserDataHome, ".local/share");
+}
+
+TEST(UserConfigHome, TakesAnAbsoluteXdgConfigHomeElseTheHomesConfig) {
+    ExpectXdgHome("XDG_CONFIG_HOME", platform::UserConfigHome, ".config");
 }
 
 TEST(LongPath, ExistingPathsComeBackCanonicalOthersEmpty) {

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "platform/WindowPixels.h"
 
@@ -29,8 +30,33 @@ class SampleScaledAt : public ::testing::TestWithParam<ScaleCase> {};
 
 }  // namespace
 
+namespace {
+
+// The image pixels that the device pixel `device` may show, the image starting at `from`: the one
+// whose square holds the device pixel's middle or, for a middle on the edge between two squares,
+// either of them (Qt 6.4 and 6.8 break that tie differently).
+std::vector<int> Candidates(int device, int from, double scale, int size) {
+    const double middle = (device + 0.5) / scale - from;
+    const int holder = static_cast<int>(std::ceil(middle)) - 1;
+    std::vector<int> candidates;
+    for (int k : {holder, holder + 1})
+        if (k >= 0 && k < size && (k == holder || std::abs(middle - k) < 1e-9))
+            candidates.push_back(k);
+    return candidates;
+}
+
+bool Shows(const QImage& image, QRgb pixel, const std::vector<int>& columns,
+           const std::vector<int>& rows) {
+    for (int row : rows)
+        for (int column : columns)
+            if (image.pixel(column, row) == pixel) return true;
+    return false;
+}
+
+}  // namespace
+
 // What goes past Qt must be what Qt itself paints there: the window as Qt draws the image into
-// a device of the same scale.
+// a device of the same scale, each device pixel the image pixel that holds its middle.
 TEST_P(SampleScaledAt, GivesThePixelsQtPaints) {
     const auto [name, scale, at] = GetParam();
     const QImage image = Noise(37, 23);
@@ -62,13 +88,21 @@ TEST_P(SampleScaledAt, GivesThePixelsQtPaints) {
         EXPECT_EQ(sampled.area, expected);
         ASSERT_EQ(sampled.pixels.size(),
                   static_cast<std::size_t>(sampled.area.width() * sampled.area.height()));
-        int wrong = 0;
+        // Both ours and Qt's: where no middle lies on an edge, the two are the same pixel.
+        int ours = 0, qts = 0;
         for (int y = 0; y < sampled.area.height(); ++y)
-            for (int x = 0; x < sampled.area.width(); ++x)
-                wrong += sampled.pixels[static_cast<std::size_t>(y * sampled.area.width() + x)] !=
-                         device.pixel(sampled.area.left() + x, sampled.area.top() + y);
-        EXPECT_EQ(wrong, 0) << "in " << area.x() << "," << area.y() << " " << area.width() << "x"
-                            << area.height();
+            for (int x = 0; x < sampled.area.width(); ++x) {
+                const QPoint d(sampled.area.left() + x, sampled.area.top() + y);
+                const std::vector<int> columns = Candidates(d.x(), at.x(), scale, image.width());
+                const std::vector<int> rows = Candidates(d.y(), at.y(), scale, image.height());
+                const auto index = static_cast<std::size_t>(y * sampled.area.width() + x);
+                ours += !Shows(image, sampled.pixels[index], columns, rows);
+                qts += !Shows(image, device.pixel(d), columns, rows);
+            }
+        EXPECT_EQ(ours, 0) << "in " << area.x() << "," << area.y() << " " << area.width() << "x"
+                           << area.height();
+        EXPECT_EQ(qts, 0) << "Qt paints otherwise in " << area.x() << "," << area.y() << " "
+                          << area.width() << "x" << area.height();
     }
 }
 

@@ -88,6 +88,28 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"a folder named like the sound", "x", {"x.wav/inside.wav"}, nullptr}),
     [](const auto& row) { return CaseName(row.param.what); });
 
+// The plain voicing goes the plain way, as PlayWave does; any other is handed over with the
+// tick, found as PlayWave finds it.
+TEST(PlayVoicedTest, OnlyAVoicingOtherThanThePlainOneIsHandedOver) {
+    TempFolder folder;
+    folder.Write("beep.WAV", {});
+    FakeServices sys;
+    sound::PlayVoiced(sys, {folder.Path()}, "beep", platform::TickTime{10}, {});
+    sound::PlayVoiced(sys, {folder.Path()}, "beep", platform::TickTime{20}, {0.5, "", 1});
+    sound::PlayVoiced(sys, {folder.Path()}, "beep", platform::TickTime{30}, {1, "/b.wav", 0.7});
+    sound::PlayVoiced(sys, {folder.Path()}, "none", platform::TickTime{40}, {0.5, "", 1});
+    ASSERT_EQ(sys.played.size(), 3u);
+    for (const auto& tick : sys.played) EXPECT_EQ(tick.path, folder.Path() + "beep.WAV");
+    EXPECT_FALSE(sys.played[0].voiced);
+    EXPECT_TRUE(sys.played[1].voiced);
+    EXPECT_EQ(sys.played[1].voicing.gain, 0.5);
+    EXPECT_TRUE(sys.played[2].voiced);
+    EXPECT_EQ(sys.played[2].voicing.bellPath, "/b.wav");
+    EXPECT_EQ(sys.played[2].voicing.bellGain, 0.7);
+    EXPECT_EQ(sound::FindSound({folder.Path()}, "beep"), folder.Path() + "beep.WAV");
+    EXPECT_EQ(sound::FindSound({"", folder.Path()}, "none"), "");
+}
+
 // The user's own folder comes first, the program's second; files below "user/" and "program/".
 struct FoldersCase {
     const char* what;

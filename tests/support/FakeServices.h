@@ -21,6 +21,7 @@ class FakeServices : public platform::Services {
         std::uint32_t handedAt;  // the clock when the tick was handed over
         bool cancelled = false;  // dropped by StopTicks before its instant
         platform::TickVoicing voicing{};
+        bool voiced = false;  // handed over through ScheduleVoicedTick
     };
     std::uint32_t now = 0;    // the millisecond clock
     std::uint32_t ticks = 0;  // the tap tick counter
@@ -58,7 +59,8 @@ class FakeServices : public platform::Services {
     }
     void ScheduleVoicedTick(const std::string& path, const platform::TickTime& when,
                             const platform::TickVoicing& voicing) override {
-        played.push_back({path, when.instantMs, when.stream, when.frame, now, false, voicing});
+        played.push_back(
+            {path, when.instantMs, when.stream, when.frame, now, false, voicing, true});
     }
     std::optional<platform::OutputFrame> OutputFrameNow() override {
         return outputFrame ? outputFrame() : std::nullopt;

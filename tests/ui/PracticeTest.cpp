@@ -54,6 +54,13 @@ class Practising : public SwingLoop {
 
 // Four beats to the bar with the bell: the first tick and every fourth after it carry the bell
 // at full level; the others are the plain tick, handed over as ever.
+// With nothing chosen every tick goes the plain way, as without practising.
+TEST_F(Practising, WithNothingChosenEveryTickIsThePlainOne) {
+    RunBeats(9);
+    ASSERT_EQ(sys.Heard().size(), 9u);
+    for (const auto& tick : sys.Heard()) EXPECT_FALSE(tick.voiced);
+}
+
 TEST_F(Practising, TheBellRingsWithTheFirstTickOfEveryBar) {
     ASSERT_TRUE(window->ChoosePractice(Bars(4)));
     RunBeats(12);
@@ -164,9 +171,12 @@ TEST_F(Practising, TheTrainerStepsTheTempoAtTheBarLinesAndStopGoesBackToTheTempo
     ASSERT_TRUE(window->ChoosePractice(choices));
     std::vector<double> highestByStep(3, 1e9);  // the weight's highest top in each stretch
     Run([&] {
+        // Each stretch from a beat after its step, when the weight has slid into its place.
         const std::size_t beats = sys.Heard().size();
-        const std::size_t step = beats < 9 ? 0 : beats < 17 ? 1 : 2;
-        highestByStep[step] = std::min(highestByStep[step], window->Pendulum.SliderTop);
+        const int step = beats <= 8 ? 0 : beats >= 10 && beats <= 16 ? 1 : beats >= 18 ? 2 : -1;
+        if (step >= 0)
+            highestByStep[static_cast<std::size_t>(step)] =
+                std::min(highestByStep[static_cast<std::size_t>(step)], window->Pendulum.SliderTop);
         if (beats >= 20) Stop();
     });
     const auto heard = sys.Heard();

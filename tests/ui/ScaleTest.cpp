@@ -80,8 +80,21 @@ TEST_F(Scale, PicturesAreTheOneToOnePicturesEnlargedPixelForPixel) {
         for (int y = 0; y < screen.height(); ++y)
             for (int x = 0; x < screen.width(); ++x) compare({x, y}, {x / factor, y / factor});
     } else {
+        // Qt puts what it draws on whole device pixels, and Qt 6.4 and 6.8 round a picture's
+        // place differently, by up to one device pixel: the device pixel at the middle of a window
+        // pixel shows that window pixel, or one next to it, never a blend.
+        const auto nearby = [&](QPoint device, QPoint pixel) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint next = pixel + QPoint(dx, dy);
+                    if (plain.rect().contains(next) && screen.pixel(device) == plain.pixel(next))
+                        return next;
+                }
+            return pixel;
+        };
         for (int y = 0; y < plain.height(); ++y)
-            for (int x = 0; x < plain.width(); ++x) compare(Device(x, y), {x, y});
+            for (int x = 0; x < plain.width(); ++x)
+                compare(Device(x, y), nearby(Device(x, y), {x, y}));
     }
     EXPECT_EQ(differing, 0) << first.toStdString();
 }

@@ -16,15 +16,26 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
+#include <libweston/version.h>
+#if WESTON_VERSION_MAJOR >= 11
+#include <libweston/desktop.h>
+#else
+#include <libweston-desktop/libweston-desktop.h>
+#endif
 
-/* Exported by libweston for its backends; their header is not installed. */
+/* Exported by libweston for its backends; their header is not installed. From weston 12 on,
+ * places are weston_coord structures. */
 void weston_seat_init(struct weston_seat* seat, struct weston_compositor* ec,
                       const char* seat_name);
 int weston_seat_init_pointer(struct weston_seat* seat);
+#if WESTON_VERSION_MAJOR >= 12
+void notify_motion_absolute(struct weston_seat* seat, const struct timespec* time,
+                            struct weston_coord_global pos);
+#else
 void notify_motion_absolute(struct weston_seat* seat, const struct timespec* time, double x,
                             double y);
+#endif
 void notify_button(struct weston_seat* seat, const struct timespec* time, int32_t button,
                    enum wl_pointer_button_state state);
 void notify_pointer_frame(struct weston_seat* seat);
@@ -63,8 +74,37 @@ static void move(struct pointer* pointer, float x, float y) {
     struct timespec now;
 
     weston_compositor_get_time(&now);
+#if WESTON_VERSION_MAJOR >= 12
+    struct weston_coord_global pos = {.c = {.x = x, .y = y}};
+    notify_motion_absolute(&pointer->seat, &now, pos);
+#else
     notify_motion_absolute(&pointer->seat, &now, x, y);
+#endif
     notify_pointer_frame(&pointer->seat);
+}
+
+/* The screen's point at (SX, SY) of the view's surface. */
+static void to_screen(struct weston_view* view, float sx, float sy, float* x, float* y) {
+#if WESTON_VERSION_MAJOR >= 12
+    struct weston_coord_global pos =
+        weston_coord_surface_to_global(view, weston_coord_surface(sx, sy, view->surface));
+    *x = (float)pos.c.x;
+    *y = (float)pos.c.y;
+#else
+    weston_view_to_global_float(view, sx, sy, x, y);
+#endif
+}
+
+/* The view's place on the screen. */
+static void place(struct weston_view* view, float* x, float* y) {
+#if WESTON_VERSION_MAJOR >= 12
+    struct weston_coord_global pos = weston_view_get_pos_offset_global(view);
+    *x = (float)pos.c.x;
+    *y = (float)pos.c.y;
+#else
+    *x = view->geometry.x;
+    *y = view->geometry.y;
+#endif
 }
 
 static void run(struct pointer* pointer, const char* command) {
@@ -77,7 +117,7 @@ static void run(struct pointer* pointer, const char* command) {
     } else if (strcmp(command, "release") == 0) {
         button(pointer, WL_POINTER_BUTTON_STATE_RELEASED);
     } else if (sscanf(command, "move %f %f", &sx, &sy) == 2 && view) {
-        weston_view_to_global_float(view, sx, sy, &x, &y);
+        to_screen(view, sx, sy, &x, &y);
         move(pointer, x, y);
     } else if (sscanf(command, "screen %f %f", &x, &y) == 2) {
         move(pointer, x, y);
@@ -85,10 +125,10 @@ static void run(struct pointer* pointer, const char* command) {
         dprintf(pointer->answers, "%s: cannot run\n", command);
         return;
     }
-    if (view)
-        dprintf(pointer->answers, "%s: window at %.0f,%.0f\n", command, view->geometry.x,
-                view->geometry.y);
-    else
+    if (view) {
+        place(view, &x, &y);
+        dprintf(pointer->answers, "%s: window at %.0f,%.0f\n", command, x, y);
+    } else
         dprintf(pointer->answers, "%s: no window\n", command);
 }
 

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The program as a Wayland client of headless mutter, DISPLAY unset, driven through mutter's
+# RemoteDesktop pointer and keyboard. mutter places the window where it likes and tells no
+# client where that is, so the window is found by the pointer: the program's own protocol log
+# (WAYLAND_DEBUG=client) says where on its surface the pointer entered. Checked: the title and
+# the fixed size asked for, START and STOP through the ticks on SDL's disk output, each commit
+# while it swings damaging only bands of the window, dragging the face moving the window by the
+# pointer's travel, and Qt's close button and mutter's Alt+F4 each ending it with status 0.
+# Not seen: the pictures (headless mutter shows its screen only to a screen cast, through
+# PipeWire) and the stacking (Wayland has no request to stay on top).
+source "$(dirname "$0")/session.sh" "$@"
+source "$(dirname "$0")/../../scripts/lib/mutter.sh"
+eval "session_$(declare -f finish)"
+finish() {
+  mutter_stop
+  session_finish
+}
+export TMPDIR=$work
+mkdir -m 700 "$work/home"
+own_network_start
+pids+=("$own_network_pid")
+ticks=$work/ticks.raw log=$work/protocol.log
+
+start_program() {
+  : >"$log"
+  (in_own_network env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DEBUG=client HOME="$work/home" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config" \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" \
+    "$program") 2>"$log" >>"$work/program.log" &
+  program_pid=$!
+  pids+=("$program_pid")
+  asked() { grep -q 'xdg_surface@[0-9]*\.set_window_geometry' "$log"; }
+  wait_for asked
+  surface=$(sed -n 's/.*get_xdg_surface(new id xdg_surface@[0-9]*, \(wl_surface@[0-9]*\))$/\1/p' \
+    "$log" | head -1)
+}
+requests() { sed -n "s/.*-> xdg_toplevel@[0-9]*\.$1(\(.*\))$/\1/p" "$log" | tail -n 1; }
+sound_from() {
+  if [ -e "$ticks" ]; then tail -c +$(($1 + 1)) "$ticks" | tr -d '\0' | wc -c; else echo 0; fi
+}
+
+# The last pointer event of the window's surface: "enter X Y", "motion X Y" or "leave".
+last_pointer_event() {
+  { grep -E "wl_pointer@[0-9]+\.(enter\([0-9]+, $surface,|motion\(|leave\()" "$log" || true; } |
+    tail -n 1 |
+    sed -E 's/.*\.(enter|motion|leave)\(.*/\1 &/; s/^(enter|motion) .*, ([0-9.-]+), ([0-9.-]+)\)$/\1 \2 \3/;
+      s/^leave .*/leave/'
+}
+# Moves the pointer to ($1, $2) on the screen and succeeds if it is over the window's surface
+# with the surface's corner at ($left, $top); with those unset, sets them.
+over_window() {
+  local event sx sy _
+  mutter_input move "$1" "$2"
+  for _ in $(seq 10); do
+    read -r event sx sy <<<"$(last_pointer_event)"
+    if [ "$event" = enter ] || [ "$event" = motion ]; then
+      if [ "${sx%.*}" -eq $(($1 - ${left:-0})) ] && [ "${sy%.*}" -eq $(($2 - ${top:-0})) ] ||
+        [ -z "${left:-}" ]; then
+        left=$(($1 - ${sx%.*})) top=$(($2 - ${sy%.*}))
+        return 0
+      fi
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+# Sets ($left, $top) by moving the pointer over the screen until it enters the window.
+find_window() {
+  local gx gy
+  left= top=
+  mutter_input move 1279 799
+  for gy in 40 200 360 520 680; do
+    for gx in 40 200 360 520 680 840 1000 1160; do
+      over_window "$gx" "$gy" && return 0
+    done
+  done
+  return 1
+}
+
+mutter_start 1280x800@60
+start_program
+expect_eq "title" "$(requests set_title)" "\"$title\""
+expect_eq "smallest size" "$(requests set_min_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
+expect_eq "largest size" "$(requests set_max_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
+# Qt draws the title bar and the border into the surface, around the client area.
+read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(\(.*\))$/\1/p' \
+  "$log" | tail -n 1 | tr -d ',')"
+border=$(((width - CLIENT_WIDTH) / 2))
+bar=$((height - CLIENT_HEIGHT - border))
+expect "a border and a title bar around the client area" test "$border" -ge 0 -a "$bar" -gt "$border"
+expect "the pointer finds the window" wait_for find_window
+echo "mutter placed the window at $left $top"
+
+# START: ticks, and once the window has shown STOP each commit damages bands, not the window.
+over_window $((left + border + Check1_MIDDLE_X)) $((top + bar + Check1_MIDDLE_Y))
+mutter_input press 1
+mutter_input release 1
+sleep 0.5
+swing_from=$(wc -l <"$log")
+sleep 1.5
+expect "ticks after START" test "$(sound_from 0)" -gt 0
+damage=$(tail -n +"$swing_from" "$log" | awk -v s="$surface" -v area=$((width * height)) '
+  index($0, "-> " s ".damage") {sub(/.*\(/, ""); gsub(/[,)]/, ""); d += $3 * $4}
+  index($0, "-> " s ".commit()") {commits++; if (d > most) most = d; d = 0}
+  END {printf "%d %d", commits, 100 * most / area}')
+read -r commits most <<<"$damage"
+expect "a commit a refresh while it swings (1.5 s: $commits)" test "$commits" -ge 60
+expect "no commit damages more than a fifth of the window ($most %)" test "$most" -le 20
+over_window $((left + border + Check1_MIDDLE_X)) $((top + bar + Check1_MIDDLE_Y))
+mutter_input press 1  # STOP
+mutter_input release 1
+sleep 0.3
+stopped_at=$(stat -c %s "$ticks")
+sleep 1
+expect_eq "no tick after STOP" "$(sound_from "$stopped_at")" 0
+
+# Dragging the face hands the move to mutter: the grabbed point stays under the pointer.
+over_window $((left + border + 30)) $((top + bar + 250))
+mutter_input press 1
+for _ in 1 2 3 4; do mutter_input by 20 10; done
+mutter_input release 1
+sleep 0.5
+left=$((left + 80)) top=$((top + 40))
+expect "dragging the face by 80,40 moves the window by as much" \
+  over_window $((left + border + 30)) $((top + bar + 250))
+
+# The close button of Qt's title bar, 17 pixels in from the window's right edge.
+over_window $((left + width - 17)) $((top + 13))
+mutter_input press 1
+mutter_input release 1
+end_of "$program_pid" 2
+expect_eq "Qt's close button ends the program within 2 seconds, status" "$ended" 0
+
+start_program
+sleep 1
+mutter_input key 0xffe9 down  # Alt_L
+mutter_input key 0xffc1 down  # F4
+mutter_input key 0xffc1 up
+mutter_input key 0xffe9 up
+end_of "$program_pid" 2
+expect_eq "Alt+F4 ends the program within 2 seconds, status" "$ended" 0
+if [ "$failures" -gt 0 ]; then
+  cat "$work/program.log"
+  tail -n 20 "$mutter_dir/mutter.log"
+fi
+report
