@@ -67,6 +67,15 @@ class frmMetronom : public QWidget, protected WindowControls {
     // pendulum at the next bar line, a peer's STOP stops it, and ours start and stop theirs.
     void ShareStartStop(bool share);
     bool SharesStartStop() const { return shareStartStop_; }
+    // Choices made from outside the window, by the command line (CommandChoices.cpp): they act
+    // as the same choices in the window do. A tempo of 22 to 275 moves the weight at rest at
+    // once, and while the pendulum swings from its next beat on; START and STOP come after the
+    // caller has returned, as a click's would.
+    void ChooseTempo(int bpm);
+    void ChooseSound(const std::string& name);
+    void ChooseRunning(bool running);
+    void ToggleRunning();
+    bool Running() const;
 
     // Dragging the weight (SliderDrag.cpp).
     void PicSlider_MouseDown(int Button, int Shift, int x, int y);
@@ -158,6 +167,11 @@ class frmMetronom : public QWidget, protected WindowControls {
     double FirstBeatOnSession(platform::LinkSession& link);
     // START or STOP of ours, for the peers that share theirs.
     void ShareOurs(bool playing, double atMs);
+
+    // A tempo chosen from outside while the pendulum swings, for the beat loop to hand to the
+    // swing; and START or STOP to come.
+    std::optional<pendulum::PendulumState> chosenTempo_;
+    std::optional<bool> chosenRunning_;
 
     platform::Services& sys_;
     bool swingOnStack_ = false;       // a START handler runs the beat loop
