@@ -17,16 +17,17 @@ build=$3
 source "$here/../e2e/session.sh" "$1" "$build/layout.sh"
 seconds=${LINK_SECONDS:-20}
 
-export PULSE_SERVER=unix:$work/sound/native
-"$here/../../scripts/lib/soundserver.sh" start "$work/sound"
-stop_sound() { "$here/../../scripts/lib/soundserver.sh" stop "$work/sound"; }
-trap 'stop_sound; finish' EXIT
-
 monotonic_ms() { python3 -c 'import time; print(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000)'; }
+
+start_session
+start_sound_server
+# The program runs in the session's own network namespace: the peer goes there too, and
+# loopback comes up there.
+(in_own_network ip link set lo up)
 
 # The peer reads its commands from a pipe; ask() sends one and reads its one-line answer.
 mkfifo "$work/to_peer" "$work/from_peer"
-"$peer_program" 100 <"$work/to_peer" >"$work/from_peer" &
+(in_own_network "$peer_program" 100) <"$work/to_peer" >"$work/from_peer" &
 pids+=("$!")
 exec 3>"$work/to_peer" 4<"$work/from_peer"
 # The peer's session is the older by far, so the program takes it up when they meet.
@@ -45,14 +46,13 @@ record() {
     >"$work/$2.first"
 }
 
-start_session
-audio_driver=pulseaudio start_program
+start_program
 # From the program's start (Qt's and the window's included) until the peer sees it.
 joined=$(ask peers 1)
 wait_for_window
 echo "peer: $joined"
 expect "the program joins within 1 s of its start" \
-  awk -v a="$joined" 'BEGIN { split(a, w, " "); exit !(w[1] == "peers" && w[4] + 0 <= 1000) }'
+  awk -v a="$joined" 'BEGIN { split(a, w, " "); exit !(w[3] == "after" && w[4] + 0 <= 1000) }'
 
 # The peer's tempo, 100, moves the weight: top 109 (100 / 0.9166). Dragged by hand from there
 # to 164 it shows 150 (from anywhere else, another tempo): the peer hears that.
