@@ -9,7 +9,7 @@
 # through Xft.dpi, and under weston at scale 1 and 2; the pictures reaching weston come from
 # runs of their own, since its protocol log costs it CPU; and under mutter (GNOME's compositor,
 # the program on its XWayland) with the virtual monitor at 60 and at 144 Hz, a desktop named
-# mutter@144 in a row being mutter at that refresh. The floor rows are the bare clients of
+# mutter@144 in a row being mutter at that refresh, and the X11 floor client on mutter's XWayland. The floor rows are the bare clients of
 # bench/x11_pass_floor.sh and bench/wayland_pass_floor.sh: the least a pass at the screen's pace
 # costs on each desktop, with no toolkit and no drawing. BASE adds rows for another build
 # (e.g. an unchanged one) on X11 at scale 1 and 2 and under weston at 1. Prints every run, then
@@ -46,6 +46,7 @@ desktops() {
         "weston 2 pictures|$build|weston|2|qt|program|1"
         "mutter 60 Hz|$build|mutter@60|1|qt|program|0"
         "mutter 144 Hz|$build|mutter@144|1|qt|program|0"
+        "mutter floor 60 Hz|$build|mutter@60|1|qt|floor|0"
         "mutter 60 Hz pictures|$build|mutter@60|1|qt|program|1"
         "mutter 144 Hz pictures|$build|mutter@144|1|qt|program|1"
     )
@@ -62,7 +63,10 @@ desktops() {
             [[ $name =~ ${ROWS:-.} ]] || continue
             local bench=$here/swing_cpu.sh refresh=60
             [[ $desktop == *@* ]] && refresh=${desktop#*@} desktop=${desktop%@*}
-            [[ $client == floor ]] && bench=$here/${desktop/weston/wayland}_pass_floor.sh
+            if [[ $client == floor ]]; then
+                bench=${desktop/weston/wayland}
+                bench=$here/${bench/mutter/x11}_pass_floor.sh
+            fi
             DESKTOP=$desktop REFRESH=$refresh SCALE=$scale SCALE_BY=$scale_by CLIENT=$client \
                 PICTURES=$pictures \
                 DURATION=${DURATION:-20} STAND=${STAND:-5} "$bench" "$dir" 2>/dev/null |

@@ -1,6 +1,8 @@
 // STOP just before a tick: starts the real TickPlayer, hands over a tick 300 ms ahead, and
 // stops the player some milliseconds before the tick's instant, for each of the leads given;
 // prints each tick's instant and the stop's, so that the recording shows which ticks sounded.
+// With REPLACE=WAV it hands that tick over for the same instant then, as a sound name changed
+// just before a beat does, and stops a second later.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +37,12 @@ int main(int argc, char** argv) {
         const double instant = platform::MonotonicMs() + 300;
         player.Play(argv[1], platform::TickTime{instant});
         SleepMs(300 - before);
-        const double stop = platform::MonotonicMs();
+        double stop = platform::MonotonicMs();
+        if (const char* replace = std::getenv("REPLACE")) {
+            player.Play(replace, platform::TickTime{instant});
+            SleepMs(1500);
+            stop = platform::MonotonicMs();
+        }
         player.Stop();
         std::printf("%.3f %.3f %g\n", instant, stop, before);
         while (player.IsOpen()) SleepMs(1);

@@ -2,9 +2,12 @@
 # STOP means stop, measured at the sound server: the player hands over a tick and stops the
 # given milliseconds before its instant (negative: after it), through the null sink of a private
 # sound server (scripts/lib/soundserver.sh) whose monitor is recorded; prints for each whether
-# the tick sounded, and when.
+# the tick sounded, when, and for how long.
 #
 #   bench/tick_timing/stop.sh BUILD_DIR [MS_BEFORE...]     (default -40 5 10 20 30 45 60 100)
+#   WAV=long.wav bench/tick_timing/stop.sh BUILD_DIR -300 5   (another tick than Klack.wav)
+#   REPLACE=long.wav bench/tick_timing/stop.sh BUILD_DIR 50 ...  (that tick handed over for the
+#                                 same instant so long before it, instead of the STOP)
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 shift
@@ -21,7 +24,7 @@ seconds=$((4 * ${#leads[@]} + 4))
 python3 "$here/record_monitor.py" ticks.monitor "$seconds" "$work/stop.wav" > "$work/first.txt" &
 recorder=$!
 sleep 1.5
-"$build/bench/tick_timing/tick_stop_player" "$build/Klack.wav" "${leads[@]}" > "$work/stops.txt"
+"$build/bench/tick_timing/tick_stop_player" "${WAV:-$build/Klack.wav}" "${leads[@]}" > "$work/stops.txt"
 wait "$recorder"
 python3 - "$work" <<'PY'
 import struct, sys, wave
@@ -29,19 +32,23 @@ work = sys.argv[1]
 w = wave.open(f"{work}/stop.wav")
 samples = struct.unpack(f"<{w.getnframes()}h", w.readframes(w.getnframes()))
 first = float(open(f"{work}/first.txt").read())
-onsets, quiet = [], 0
+onsets, ends, quiet = [], [], 0
 for i, v in enumerate(samples):  # a sound after 50 ms of quiet
     if abs(v) > 300:
         if quiet > 2400:
             onsets.append(first + i / 48.0)
+            ends.append(onsets[-1])
+        elif ends:
+            ends[-1] = first + i / 48.0
         quiet = 0
     else:
         quiet += 1
-print("| STOP before the tick's instant, ms | at the server |")
-print("|---|---|")
+print("| STOP before the tick's instant, ms | at the server | heard for |")
+print("|---|---|---|")
 for line in open(f"{work}/stops.txt"):
     instant, stop, before = map(float, line.split())
-    heard = [t for t in onsets if instant - 100 < t < instant + 300]
-    print(f"| {before:g} | " + (f"tick {heard[0] - instant:+.2f} ms after its instant |"
-                                 if heard else "no tick |"))
+    heard = [k for k, t in enumerate(onsets) if instant - 100 < t < instant + 300]
+    print(f"| {before:g} | " + (f"tick {onsets[heard[0]] - instant:+.2f} ms after its instant | "
+                                 f"{ends[heard[0]] - onsets[heard[0]]:.1f} ms |"
+                                 if heard else "no tick | |"))
 PY

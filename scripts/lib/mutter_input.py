@@ -1,8 +1,9 @@
 """A pointer and keyboard for headless mutter, through its RemoteDesktop D-Bus interface.
 
 Reads commands, one a line, from the FIFO named first and appends "done COMMAND" to the file
-named second once mutter has each: "move X Y" (the pointer to that point of the screen),
-"by DX DY", "press BUTTON", "release BUTTON" (1 left, 2 middle, 3 right), "key KEYSYM down|up".
+named second once mutter has each: "move X Y" (the pointer to that point of the screen), "by DX
+DY" (both within the screen, whose edges stop the pointer), "press BUTTON", "release BUTTON"
+(1 left, 2 middle, 3 right), "key KEYSYM down|up".
 The session lasts as long as this process: mutter ends it when its caller leaves the bus.
 """
 import sys
@@ -33,6 +34,11 @@ def main():
     def relative(dx, dy):
         call(session, SESSION, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (dx, dy)))
 
+    # Absolute moves need a screen cast stream; relative ones do not. The screen's corner stops
+    # the pointer, so from there on its place is known.
+    relative(-1e6, -1e6)
+    at = [0.0, 0.0]
+
     with open(answers, "a", buffering=1) as out:
         out.write("ready\n")
         with open(commands) as source:
@@ -40,13 +46,12 @@ def main():
                 word = line.split()
                 if not word:
                     continue
-                if word[0] == "move":
-                    # Absolute moves need a screen cast stream; relative ones do not, and the
-                    # screen's corner stops the pointer, so the move starts there.
-                    relative(-1e6, -1e6)
-                    relative(float(word[1]), float(word[2]))
-                elif word[0] == "by":
-                    relative(float(word[1]), float(word[2]))
+                if word[0] in ("move", "by"):
+                    x, y = float(word[1]), float(word[2])
+                    if word[0] == "by":
+                        x, y = at[0] + x, at[1] + y
+                    relative(x - at[0], y - at[1])
+                    at = [x, y]
                 elif word[0] in ("press", "release"):
                     call(session, SESSION, "NotifyPointerButton",
                          GLib.Variant("(ib)", (BUTTONS[word[1]], word[0] == "press")))

@@ -6,9 +6,11 @@
 # KEEP_PICTURES=folder keeps the picture of the screen.
 source "$(dirname "$0")/session.sh" "$@"
 start_session
-# KWin, and the shortcut service the bus starts for it, keep their settings in a home of the test.
+# KWin, and the shortcut service the bus starts for it, keep their settings in a home of the test,
+# and talk to the X server whatever Qt platform the caller names.
 mkdir -m 700 "$work/kwin"
-kde_home=(HOME="$work/kwin" XDG_RUNTIME_DIR="$work/kwin" XDG_CONFIG_HOME="$work/kwin/.config")
+kde_home=(HOME="$work/kwin" XDG_RUNTIME_DIR="$work/kwin" XDG_CONFIG_HOME="$work/kwin/.config"
+  QT_QPA_PLATFORM=xcb)
 bus=$(env "${kde_home[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
 pids+=("${bus##*$'\n'}")
@@ -67,14 +69,9 @@ expect_eq "KWin's close button ends the program within 2 seconds, status" "$ende
 start_program
 wait_for_window
 expect "the new window is the active one" wait_for is_active
-# On a loaded machine KWin may get its shortcuts' keys a moment after their names: a key that
-# came too early is pressed again.
-for _ in 1 2 3 4 5; do
-  xdotool key alt+F4
-  ! ended_within "$program_pid" 1 || break
-done
-end_of "$program_pid" 1
-expect_eq "Alt+F4 ends the program within 5 seconds, status" "$ended" 0
+xdotool key alt+F4
+end_of "$program_pid" 2
+expect_eq "Alt+F4 ends the program within 2 seconds, status" "$ended" 0
 if [ "$failures" -gt 0 ]; then
   cat "$work/program.log"
   tail -n 20 "$work/kwin.log"

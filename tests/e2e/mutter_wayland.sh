@@ -49,9 +49,11 @@ last_pointer_event() {
 # Moves the pointer to ($1, $2) on the screen and succeeds if it is over the window's surface
 # with the surface's corner at ($left, $top); with those unset, sets them.
 over_window() {
-  local event sx sy _
+  local event sx sy _ tries=8
+  # Where the window should be, a late event is waited for longer.
+  [ -z "${left:-}" ] || tries=40
   mutter_input move "$1" "$2"
-  for _ in $(seq 10); do
+  for _ in $(seq "$tries"); do
     read -r event sx sy <<<"$(last_pointer_event)"
     if [ "$event" = enter ] || [ "$event" = motion ]; then
       if [ "${sx%.*}" -eq $(($1 - ${left:-0})) ] && [ "${sy%.*}" -eq $(($2 - ${top:-0})) ] ||
@@ -63,6 +65,12 @@ over_window() {
     sleep 0.05
   done
   return 1
+}
+# A left click at a point of the window's surface.
+click_surface() {
+  mutter_input move $((left + $1)) $((top + $2))
+  mutter_input press 1
+  mutter_input release 1
 }
 # Sets ($left, $top) by moving the pointer over the screen until it enters the window.
 find_window() {
@@ -88,13 +96,18 @@ read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface@[0-9]*\.set_window_geomet
 border=$(((width - CLIENT_WIDTH) / 2))
 bar=$((height - CLIENT_HEIGHT - border))
 expect "a border and a title bar around the client area" test "$border" -ge 0 -a "$bar" -gt "$border"
-expect "the pointer finds the window" wait_for find_window
+# mutter may place the window anew as it first shows: it is where the pointer finds it twice.
+found_twice() {
+  find_window || return 1
+  local first="$left $top"
+  sleep 0.3
+  find_window && [ "$left $top" = "$first" ]
+}
+expect "the pointer finds the window" wait_for found_twice
 echo "mutter placed the window at $left $top"
 
 # START: ticks, and once the window has shown STOP each commit damages bands, not the window.
-over_window $((left + border + Check1_MIDDLE_X)) $((top + bar + Check1_MIDDLE_Y))
-mutter_input press 1
-mutter_input release 1
+click_surface $((border + Check1_MIDDLE_X)) $((bar + Check1_MIDDLE_Y))  # START
 sleep 0.5
 swing_from=$(wc -l <"$log")
 sleep 1.5
@@ -106,16 +119,14 @@ damage=$(tail -n +"$swing_from" "$log" | awk -v s="$surface" -v area=$((width * 
 read -r commits most <<<"$damage"
 expect "a commit a refresh while it swings (1.5 s: $commits)" test "$commits" -ge 60
 expect "no commit damages more than a fifth of the window ($most %)" test "$most" -le 20
-over_window $((left + border + Check1_MIDDLE_X)) $((top + bar + Check1_MIDDLE_Y))
-mutter_input press 1  # STOP
-mutter_input release 1
+click_surface $((border + Check1_MIDDLE_X)) $((bar + Check1_MIDDLE_Y))  # STOP
 sleep 0.3
 stopped_at=$(stat -c %s "$ticks")
 sleep 1
 expect_eq "no tick after STOP" "$(sound_from "$stopped_at")" 0
 
 # Dragging the face hands the move to mutter: the grabbed point stays under the pointer.
-over_window $((left + border + 30)) $((top + bar + 250))
+mutter_input move $((left + border + 30)) $((top + bar + 250))
 mutter_input press 1
 for _ in 1 2 3 4; do mutter_input by 20 10; done
 mutter_input release 1
@@ -125,9 +136,7 @@ expect "dragging the face by 80,40 moves the window by as much" \
   over_window $((left + border + 30)) $((top + bar + 250))
 
 # The close button of Qt's title bar, 17 pixels in from the window's right edge.
-over_window $((left + width - 17)) $((top + 13))
-mutter_input press 1
-mutter_input release 1
+click_surface $((width - 17)) 13
 end_of "$program_pid" 2
 expect_eq "Qt's close button ends the program within 2 seconds, status" "$ended" 0
 

@@ -167,6 +167,7 @@ void SwingAMinute(
             streamStart = static_cast<long>(device.NowMs() / 20);
         }
         // Every other tick by its frame on the stream, the others by their instant alone.
+        const long sounded = device.SoundingFrames();
         const double instant = device.NowMs() + 200;
         const auto frame = static_cast<std::int64_t>(
             (static_cast<double>(static_cast<long>(device.NowMs() / 20) - streamStart) * 20 + 200) *
@@ -177,6 +178,15 @@ void SwingAMinute(
                     voicing(bell, beat));
         std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the player loads it
         device.Run(25);                                             // half a second
+        // The player loads each tick on its own thread, in its own time, which a sanitizer and a
+        // busy machine stretch: the device plays on until the tick has sounded, and past its end.
+        if (device.SoundingFrames() == sounded) {
+            for (int i = 0; i < 250 && device.SoundingFrames() == sounded; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                device.Run(1);
+            }
+            device.Run(3);
+        }
     }
     player.Stop();
     EXPECT_EQ(callbackNews.load() - newsBefore, 0);
