@@ -23,20 +23,24 @@ wait_for() {
 
 xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# Succeeds when a window mapped now gets decorated within 2 seconds. openbox names itself on the
-# root before its start-up is over, and a window mapped in between is never managed: it stays
-# unmapped for good.
+# Succeeds when a probe window gets decorated within 2 seconds of showing up. openbox names itself
+# on the root before its start-up is over, and a window mapped in between is never managed: it
+# stays unmapped for good. The probe itself may take long to show up on a loaded machine: that
+# wait is the session's budget, not openbox's 2 seconds.
+xsession_probe_shown() { xdotool search --name '^xsession-probe$' 2>/dev/null | head -1 | grep -q .; }
 xsession_decorates_a_window() {
   xmessage -title xsession-probe -geometry 40x20+0+0 probe 2>/dev/null &
   local probe=$! decorated=1 window _
-  for _ in $(seq 40); do
+  if wait_for xsession_probe_shown; then
     window=$(xdotool search --name '^xsession-probe$' 2>/dev/null | head -1)
-    if [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-      decorated=0
-      break
-    fi
-    sleep 0.05
-  done
+    for _ in $(seq 40); do
+      if xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+        decorated=0
+        break
+      fi
+      sleep 0.05
+    done
+  fi
   kill "$probe" 2>/dev/null || true
   wait "$probe" 2>/dev/null || true
   return "$decorated"
@@ -58,7 +62,11 @@ xsession_start() {
   HOME=$xsession_dir/home XDG_CONFIG_HOME=$xsession_dir/home/.config openbox --sm-disable \
     >"$xsession_dir/openbox.log" 2>&1 &
   xsession_pids+=($!)
-  wait_for xsession_wm_ready && wait_for xsession_decorates_a_window
+  if ! wait_for xsession_wm_ready || ! wait_for xsession_decorates_a_window; then
+    echo "openbox did not manage a window within 30 seconds:" >&2
+    cat "$xsession_dir/openbox.log" >&2
+    return 1
+  fi
 }
 
 xsession_stop() {

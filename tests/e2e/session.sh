@@ -84,6 +84,15 @@ geometry() {
     /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 position() { geometry | cut -d' ' -f1,2; }
+# Succeeds once the window's client area is at "x y", at the latest after 5 seconds: the window
+# manager moves the window when it gets to it, which on a loaded machine takes a while.
+moves_to() {
+  local deadline=$((${EPOCHREALTIME/./} + 5000000))
+  until [ "$(position)" = "$1" ]; do
+    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
 
 net_wm_state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null || true; }
 is_above() { grep -q _NET_WM_STATE_ABOVE <<<"$(net_wm_state)"; }
