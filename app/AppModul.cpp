@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/Environment.h"
 #include "app/Options.h"
 #include "app/RealServices.h"
+#include "app/SecondStart.h"
 #include "platform/Fonts.h"
 #include "platform/LibraryPages.h"
 #include "platform/Paths.h"
@@ -67,7 +69,19 @@ int Main(int argc, char** argv) {
         ReadCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (arguments.answer) return PrintAnswer(*arguments.answer);
     // A second start ends here, before any window or sound device exists.
-    if (!platform::AcquireSingleInstance()) return 0;
+    switch (platform::AcquireSingleInstance(RURAVOVE_APP_ID)) {
+        case platform::InstanceLock::Own:
+            break;
+        case platform::InstanceLock::Running:
+            if (const std::optional<int> status = HandOverToRunningCopy(arguments)) return *status;
+            break;  // the running copy ended meanwhile: this one is the first now
+        case platform::InstanceLock::Squatted:
+            std::fputs("ruravove: a process of another user holds this user's lock; not starting\n",
+                       stderr);
+            return 1;
+        case platform::InstanceLock::Failed:
+            return 0;
+    }
     InitEnvironment();
     InitTitleAndIni();
     if (std::string text = ArgumentText(argc, argv); !text.empty()) CommandLine = text;
@@ -103,5 +117,7 @@ int Main(int argc, char** argv) {
     window.List1->setFocus();
     window.FirstRun();
     window.LoadSettings();
+    ApplyOptions(window, arguments.options);
+    ServeSecondStarts(window);
     return app->exec();
 }

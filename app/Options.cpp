@@ -40,21 +40,52 @@ constexpr QtOption kQtOptions[] = {
     {"testability", false, false},
 };
 
+// The program's own options: --help and --version, answered here, and those of StartOptions.
 struct OwnOption {
     std::string_view name;
-    char letter;
+    char letter;  // 0 for none
+    std::optional<StartOption> start;
+    bool takesValue;
 };
 
-constexpr OwnOption kHelp{"help", 'h'};
-constexpr OwnOption kVersion{"version", 'v'};
+constexpr OwnOption kHelp{"help", 'h', std::nullopt, false};
+constexpr OwnOption kVersion{"version", 'v', std::nullopt, false};
+constexpr OwnOption kOwnOptions[] = {
+    kHelp,
+    kVersion,
+    {"tempo", 0, StartOption::Tempo, true},
+    {"sound", 0, StartOption::Sound, true},
+    {"start", 0, StartOption::Start, false},
+    {"stop", 0, StartOption::Stop, false},
+    {"toggle", 0, StartOption::Toggle, false},
+    {"beats", 0, StartOption::Beats, true},
+    {"accent", 0, StartOption::Accent, true},
+    {"volume", 0, StartOption::Volume, true},
+    {"ramp", 0, StartOption::Ramp, true},
+    {"silent", 0, StartOption::Silent, true},
+};
 
 std::string HelpText() {
     return std::string("Usage: ") + kName +
            " [OPTION]...\n"
            "A pendulum metronome: drag the weight or tap the tempo, then press START.\n"
            "\n"
-           "  -h, --help     display this help and exit\n"
-           "  -v, --version  output version information and exit\n"
+           "  --tempo=BPM        the tempo, 22 to 275 beats per minute\n"
+           "  --sound=NAME       the tick sound, as typed into the sound box\n"
+           "  --start, --stop    start or stop the swing\n"
+           "  --toggle           start it when it stands, stop it when it swings\n"
+           "  --beats=N          beats a bar: 2, 3, 4, 5, 6, 7, 8, 9, 12 or off\n"
+           "  --accent=KIND      the bar's first beat: bell, louder or none\n"
+           "  --volume=PERCENT   the ticks' volume: 100, 70, 50, 35 or 25\n"
+           "  --ramp=FROM-TO/+STEP/BARS  tempo trainer, e.g. 100-140/+2/4: from 100 to 140\n"
+           "                     BPM, 2 faster every 4 bars; or off\n"
+           "  --silent=PLAY:MUTE  PLAY bars heard, then MUTE bars silent, e.g. 2:2; or off\n"
+           "  -h, --help         display this help and exit\n"
+           "  -v, --version      output version information and exit\n"
+           "\n"
+           "While the program runs, a second start hands its options to it and ends at\n"
+           "once; one without options brings its window forward. Bind 'ruravove --toggle'\n"
+           "to a key of the desktop to start and stop it from anywhere.\n"
            "\n"
            "Qt's standard options, such as -platform NAME, -display DISPLAY, -style STYLE\n"
            "and -reverse, are passed on to Qt.\n"
@@ -92,11 +123,24 @@ const QtOption* FindQtOption(std::string_view name) {
     return nullptr;
 }
 
-// --name or an abbreviation of it, as getopt_long takes them; the two names share no prefix.
-const OwnOption* FindLong(std::string_view name) {
-    for (const OwnOption* option : {&kHelp, &kVersion})
-        if (!name.empty() && option->name.starts_with(name)) return option;
-    return nullptr;
+// --name or an abbreviation of it, as getopt_long takes them: a name in full, else the one
+// option it begins. Several that it begins: their names, for the fault.
+struct LongFound {
+    const OwnOption* option = nullptr;
+    std::string candidates;
+};
+LongFound FindLong(std::string_view name) {
+    LongFound found;
+    int count = 0;
+    for (const OwnOption& option : kOwnOptions) {
+        if (option.name == name) return {&option, {}};
+        if (name.empty() || !option.name.starts_with(name)) continue;
+        found.option = &option;
+        found.candidates += " '--" + std::string(option.name) + "'";
+        ++count;
+    }
+    if (count > 1) found.option = nullptr;
+    return found;
 }
 
 }  // namespace
@@ -131,14 +175,30 @@ ArgumentsRead ReadCommandLine(const std::vector<std::string>& arguments) {
             continue;
         }
         if (doubleDash) {
-            const OwnOption* option = FindLong(name);
-            if (!option) {
+            const LongFound found = FindLong(name);
+            const OwnOption* option = found.option;
+            const std::string full = option ? "--" + std::string(option->name) : "";
+            if (!option && !found.candidates.empty()) {
+                read.answer = Fault("option '" + std::string(word.substr(0, word.find('='))) +
+                                    "' is ambiguous; possibilities:" + found.candidates);
+            } else if (!option) {
                 read.answer = Fault("unrecognized option '" + word + "'");
-            } else if (hasEquals) {
-                read.answer =
-                    Fault("option '--" + std::string(option->name) + "' doesn't allow an argument");
-            } else {
+            } else if (hasEquals && !option->takesValue) {
+                read.answer = Fault("option '" + full + "' doesn't allow an argument");
+            } else if (!option->start) {
                 read.answer = Answer(*option);
+            } else if (option->takesValue && !hasEquals && i + 1 == arguments.size()) {
+                read.answer = Fault("option '" + full + "' requires an argument");
+            } else {
+                const std::string value = !option->takesValue ? std::string()
+                                          : hasEquals ? std::string(body.substr(name.size() + 1))
+                                                      : arguments[++i];
+                if (const auto fault = ReadStartOption(read.options, *option->start, value)) {
+                    read.answer = Fault(
+                        option->takesValue ? "invalid value '" + value + "': " + *fault : *fault);
+                } else {
+                    read.handOver.push_back(option->takesValue ? full + "=" + value : full);
+                }
             }
             continue;
         }
@@ -149,6 +209,11 @@ ArgumentsRead ReadCommandLine(const std::vector<std::string>& arguments) {
         } else {
             read.answer = Fault(std::string("invalid option -- '") + letter + "'");
         }
+    }
+    // An answer ends the program: nothing of the line is to be done.
+    if (read.answer) {
+        read.options = {};
+        read.handOver.clear();
     }
     return read;
 }

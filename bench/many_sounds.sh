@@ -38,6 +38,9 @@ measure() {
 
 echo "$count WAVs in the user's sound folder"
 for run in $(seq "$runs"); do
-  echo "run $run, this build: $(measure "$build/ruravove")"
-  if [ -n "${BASE:-}" ]; then echo "run $run, base build: $(measure "$BASE/ruravove")"; fi
+  echo "run $run, this build: $(measure "$program_in_own_network")"
+  if [ -n "${BASE:-}" ]; then
+    mkdir -p "$runtime/base"
+    echo "run $run, base build: $(measure "$(own_network_program "$runtime/base" "$BASE/ruravove")")"
+  fi
 done

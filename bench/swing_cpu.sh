@@ -39,6 +39,7 @@ client_kind=${CLIENT:-program}
 seconds=${DURATION:-30}
 stand=${STAND:-10}
 source "$here/../scripts/lib/xsession.sh"
+source "$here/../scripts/lib/own-network.sh"
 source "$build/layout.sh"
 
 work=$(mktemp -d /tmp/swing-cpu.XXXXXX)
@@ -54,9 +55,12 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+own_network_start
+pids+=("$own_network_pid")
 trap 'echo "failed: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus  # nor the user's session bus
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 if [[ -n ${SETTINGS:-} ]]; then
     mkdir -p "$XDG_CONFIG_HOME/ruravove"
@@ -109,8 +113,8 @@ if [[ $desktop == weston ]]; then
     debug=$!
     pids+=("$debug")
     sleep 0.5
-    env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=$socket \
-        "$build/ruravove" >"$work/client.log" 2>&1 &
+    (in_own_network env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=$socket \
+        "$build/ruravove") >"$work/client.log" 2>&1 &
     client=$!
     pids+=("$client")
     has_geometry() { grep -q 'set_window_geometry' "$work/proto.log"; }
@@ -138,7 +142,7 @@ elif [[ $desktop == mutter ]]; then
     mutter_start "1280x800@$refresh"
     display_server=$mutter_pid
     xwayland=$(pgrep -n -x Xwayland -P "$mutter_pid")
-    env -u QT_QPA_PLATFORM "$build/ruravove" >"$work/client.log" 2>&1 &
+    (in_own_network env -u QT_QPA_PLATFORM "$build/ruravove") >"$work/client.log" 2>&1 &
     client=$!
     pids+=("$client")
     window=$(xdotool search --sync --onlyvisible --name "Velkor's Ruravove" | head -1)
@@ -170,7 +174,7 @@ else
         window=$(xdotool search --sync --onlyvisible --name '^GTick' | head -1)
         start() { xdotool key --window "$window" space; }  # its Start button has the focus
     else
-        env "${client_env[@]}" "$build/ruravove" >"$work/client.log" 2>&1 &
+        (in_own_network env "${client_env[@]}" "$build/ruravove") >"$work/client.log" 2>&1 &
         client=$!
         window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
         start() {

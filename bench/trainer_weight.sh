@@ -11,6 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 source "$here/../scripts/lib/xsession.sh"
+source "$here/../scripts/lib/own-network.sh"
 source "$build/layout.sh"
 work=$(mktemp -d /tmp/trainer-weight.XXXXXX)
 pids=()
@@ -21,6 +22,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+own_network_start
+pids+=("$own_network_pid")
 xsession_start
 mkdir -p "$work/config/ruravove" "$work/shots"
 mkdir -m 700 "$work/runtime"
@@ -29,8 +32,9 @@ if [[ -n ${SETTINGS:-} ]]; then
 else
     printf 'version=1\nslider-top=109\nbeats-per-bar=4\nramp=4 2 275\n' >"$work/config/ruravove/settings"
 fi
-QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work \
-    XDG_CONFIG_HOME=$work/config "$build/ruravove" >"$work/program.log" 2>&1 &
+(in_own_network env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work \
+    HOME=$work XDG_CONFIG_HOME=$work/config DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus \
+    "$build/ruravove") >"$work/program.log" 2>&1 &
 pids+=("$!")
 window=$(xdotool search --sync --onlyvisible --name "^Velkor's Ruravove\$" | head -1)
 sleep 1

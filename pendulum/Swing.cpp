@@ -31,6 +31,12 @@ void Swing::ChangeTempoAtLastTick(const PendulumState& state) {
     tempoMs_ = tickMs_;
 }
 
+void Swing::ChangeTempo(const PendulumState& state) {
+    ChangeTempoAtLastTick(state);
+    if (started_ && anglePerMs_ > 0 && tickMs_ <= phaseMs_)
+        tempoMs_ = NextCrossingInstant(Phase_ * state_.PhaseFactor, anglePerMs_, phaseMs_);
+}
+
 PendulumState Swing::SlidingWeight(double ms) const {
     const double done = (ms - slideMs_) / kWeightSlideMs;
     if (!(done < 1)) return state_;

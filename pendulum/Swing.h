@@ -64,6 +64,9 @@ class Swing {
     // The crossing keeps its instant, so every tick stays on the frame of its own crossing; the
     // weight slides to its new place on the rod over kWeightSlideMs from there.
     void ChangeTempoAtLastTick(const PendulumState& state);
+    // The same from the next crossing whose tick is not yet handed over, when no tick is ahead:
+    // a tempo chosen at any moment, and the rod is upright there at either tempo.
+    void ChangeTempo(const PendulumState& state);
 
     int CrossCount() const { return beats_.CrossCount(); }
 

@@ -1,104 +1,98 @@
 #include "platform/SingleInstance.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <string>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
-int runtimeLock = -1;
-int fallbackLock = -1;
+int lockSocket = -1;
 
-std::string LockName() { return "ruravove-" + std::to_string(getuid()) + ".lock"; }
+struct AbstractAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
 
-// Only a folder of our own that nobody else may write to keeps others from holding or
-// planting our lock: a real folder, not a link, owned by us, not writable by group or others.
-// It is checked on the folder opened, so that it cannot be swapped between check and use.
-int OpenPrivateFolder(const std::string& path) {
-    if (path.empty() || path[0] != '/') return -1;  // a relative one would move with the cwd
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+// A leading NUL puts the name in the abstract namespace; its length is the address's, without
+// a terminating NUL.
+AbstractAddress AddressOf(const std::string& id) {
+    const std::string name = id + "." + std::to_string(getuid());
+    AbstractAddress a;
+    a.address.sun_family = AF_UNIX;
+    const std::size_t room = sizeof(a.address.sun_path) - 1;
+    const std::size_t size = name.size() < room ? name.size() : room;
+    std::memcpy(a.address.sun_path + 1, name.data(), size);
+    a.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+    return a;
 }
 
-// The lock file in `folder` (closed here), locked; -1 when another instance holds it, or it
-// cannot be had.
-int LockIn(int folder) {
-    if (folder < 0) return -1;
-    const int fd =
-        openat(folder, LockName().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    close(folder);
-    if (fd < 0) return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
+int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 
-// $XDG_RUNTIME_DIR when it is private, as it should be.
-int RuntimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime ? OpenPrivateFolder(runtime) : -1;
-}
-
-// A 0700 folder of our own below $TMPDIR, or /tmp; made if missing.
-int FallbackFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string folder =
-        std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/ruravove-" + std::to_string(getuid());
-    mkdir(folder.c_str(), 0700);
-    return OpenPrivateFolder(folder);
+ucred PeerCredentials(int fd) {
+    ucred credentials{0, static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        credentials.uid = static_cast<uid_t>(-1);
+    return credentials;
 }
 
 }  // namespace
 
-// The lock belongs in the runtime folder, but that folder can appear during a run (Qt makes a
-// missing one), go (the session's end removes it) or come back, and a start that looked there
-// would then not see an instance that looked elsewhere. So every start meets every other in
-// the fallback folder's lock, held exclusively; the runtime folder's lock guards as well, for
-// when the fallback folder cannot be had.
-bool AcquireSingleInstance() {
-    const int runtime = RuntimeFolder();
-    const int fallback = FallbackFolder();
-    if (runtime < 0) {
-        const int own = LockIn(fallback);
-        if (own < 0) return false;
-        fallbackLock = own;
-        return true;
+uid_t PeerUser(int fd) { return PeerCredentials(fd).uid; }
+
+InstanceLock AcquireSingleInstance(const std::string& id) {
+    const int fd = NewSocket();
+    if (fd < 0) return InstanceLock::Failed;
+    const AbstractAddress a = AddressOf(id);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) == 0 &&
+        listen(fd, 16) == 0) {
+        lockSocket = fd;
+        return InstanceLock::Own;
     }
-    // Without a private fallback folder only the runtime folder's lock guards: a fallback
-    // folder planted by someone else must not keep the program from starting.
-    const bool guardFallback = fallback >= 0;
-    const int own = LockIn(runtime);
-    const int meeting = LockIn(fallback);
-    if (own < 0 || (guardFallback && meeting < 0)) {
-        if (own >= 0) close(own);
-        if (meeting >= 0) close(meeting);
-        return false;
-    }
-    runtimeLock = own;
-    fallbackLock = meeting;
-    return true;
+    const int error = errno;
+    close(fd);
+    if (error != EADDRINUSE) return InstanceLock::Failed;
+    // Bound by another process: whose? A holder that does not listen yet (it is between its
+    // bind and its listen) is taken for this user's.
+    const int probe = NewSocket();
+    if (probe < 0) return InstanceLock::Running;
+    const bool reached =
+        connect(probe, reinterpret_cast<const sockaddr*>(&a.address), a.length) == 0;
+    const uid_t holder = reached ? PeerUser(probe) : getuid();
+    close(probe);
+    return holder == getuid() ? InstanceLock::Running : InstanceLock::Squatted;
 }
 
+int InstanceSocket() { return lockSocket; }
+
 void ReleaseSingleInstance() {
-    for (int* fd : {&runtimeLock, &fallbackLock}) {
-        if (*fd >= 0) close(*fd);
-        *fd = -1;
+    if (lockSocket >= 0) close(lockSocket);
+    lockSocket = -1;
+}
+
+InstanceConnection ConnectToInstance(const std::string& id) {
+    InstanceConnection connection;
+    const int fd = NewSocket();
+    if (fd < 0) return connection;
+    const AbstractAddress a = AddressOf(id);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) != 0) {
+        close(fd);
+        return connection;
     }
+    const ucred holder = PeerCredentials(fd);
+    if (holder.uid != getuid()) {
+        close(fd);
+        return connection;
+    }
+    connection.fd = fd;
+    connection.pid = holder.pid;
+    return connection;
 }
 
 }  // namespace platform

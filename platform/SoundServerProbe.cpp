@@ -24,7 +24,9 @@ void OnServerInfo(pa_context*, const pa_server_info* info, void* userdata) {
         probe->got.server = std::strstr(info->server_name, "PipeWire") != nullptr
                                 ? SoundServer::kPipeWire
                                 : SoundServer::kPulseAudio;
-    probe->got.hasSink = info->default_sink_name != nullptr && *info->default_sink_name != 0;
+    // With no sink, PipeWire 1.x's pulse server names its placeholder for the default.
+    probe->got.hasSink = info->default_sink_name != nullptr && *info->default_sink_name != 0 &&
+                         std::strcmp(info->default_sink_name, "@DEFAULT_SINK@") != 0;
 }
 
 }  // namespace

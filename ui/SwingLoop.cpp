@@ -89,6 +89,11 @@ void frmMetronom::SwingLoop() {
 
     while (true) {
         ToggleRod();
+        // A tempo chosen from outside meanwhile: from the next beat on.
+        if (chosenTempo_) {
+            swing.ChangeTempo(*chosenTempo_);
+            chosenTempo_.reset();
+        }
         const pendulum::PassReading now = reading();
         const pendulum::Swing::Pass pass = swing.Next(now, sys_.TickLeadMs());
         Pendulum.Phase = pass.phase;

@@ -51,6 +51,16 @@ class frmMetronom : public QWidget, protected WindowControls {
     // START/STOP and the beat loop (SwingLoop.cpp).
     void Check1_MouseUp(int Button, int Shift, int x, int y);
 
+    // Choices made from outside the window, by the command line (CommandChoices.cpp): they act
+    // as the same choices in the window do. A tempo of 22 to 275 moves the weight at rest at
+    // once, and while the pendulum swings from its next beat on; START and STOP come after the
+    // caller has returned, as a click's would.
+    void ChooseTempo(int bpm);
+    void ChooseSound(const std::string& name);
+    void ChooseRunning(bool running);
+    void ToggleRunning();
+    bool Running() const;
+
     // Dragging the weight (SliderDrag.cpp).
     void PicSlider_MouseDown(int Button, int Shift, int x, int y);
     void PicSlider_MouseMove(int Button, int Shift, int x, int y);
@@ -127,6 +137,11 @@ class frmMetronom : public QWidget, protected WindowControls {
     pendulum::WeightSize Weight() const;
     void ResetTapSeries();
     void SetStartStopLook(bool running);
+
+    // A tempo chosen from outside while the pendulum swings, for the beat loop to hand to the
+    // swing; and START or STOP to come.
+    std::optional<pendulum::PendulumState> chosenTempo_;
+    std::optional<bool> chosenRunning_;
 
     platform::Services& sys_;
     bool swingOnStack_ = false;       // a START handler runs the beat loop

@@ -13,6 +13,7 @@ runs=${2:-10}
 seconds=${3:-6}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib/xsession.sh"
+source "$here/../../scripts/lib/own-network.sh"
 source "$build/layout.sh"
 source "$here/weight.sh"
 work=$(mktemp -d /tmp/first-beats.XXXXXX)
@@ -20,17 +21,20 @@ soundserver=$here/../../scripts/lib/soundserver.sh
 program=
 cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null
+  kill "$own_network_pid" 2>/dev/null
   xsession_stop
   "$soundserver" stop "$work/sound"
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+own_network_start
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work PULSE_SERVER=unix:$work/sound/native
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus  # nor the user's session bus
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$soundserver" start "$work/sound"
 xsession_start
-SDL_AUDIODRIVER=pulseaudio "$build/ruravove" >"$work/program.log" 2>&1 &
+(in_own_network env SDL_AUDIODRIVER=pulseaudio "$build/ruravove") >"$work/program.log" 2>&1 &
 program=$!
 window=$(xdotool search --sync --name "Velkor's Ruravove" | head -1)
 sleep 1

@@ -27,6 +27,7 @@ seconds=${3:-60}
 load=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib/xsession.sh"
+source "$here/../../scripts/lib/own-network.sh"
 source "$build/layout.sh"
 source "$here/weight.sh"
 beat_ms=${BEAT_MS:-499.618}  # pi * 750000 / (36 * 131), the start-up tempo
@@ -46,10 +47,13 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+own_network_start
+pids+=("$own_network_pid")
 
 # A runtime folder of our own, so runs side by side each hold the program's lock; and settings
 # of our own, none unless given.
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work XDG_CONFIG_HOME=$work/config
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus  # nor the user's session bus
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 if [[ -n ${SETTINGS:-} ]]; then
     mkdir -p "$XDG_CONFIG_HOME/ruravove"
@@ -80,7 +84,7 @@ else
     if [[ $mode == gtick ]]; then
         gtick >/dev/null 2>&1 &
     else
-        env "${client_env[@]}" "$build/ruravove" &
+        (in_own_network env "${client_env[@]}" "$build/ruravove") &
     fi
     client=$!
 fi

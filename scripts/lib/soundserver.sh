@@ -93,6 +93,14 @@ wireplumber.profiles = {
   }
 }
 CONF
+  # Once the tests take the last sink away there is none, as with PulseAudio: PipeWire 1.x's
+  # pulse server would put a stand-in ("auto_null") in its place.
+  mkdir -p "$state/config/pipewire/pipewire-pulse.conf.d"
+  cat >"$state/config/pipewire/pipewire-pulse.conf.d/99-private-server.conf" <<CONF
+pulse.properties = {
+  pulse.cmd.always-sink = false
+}
+CONF
   # Nothing of the desktop's session reaches it: a bus of its own (WirePlumber needs one), no
   # display, no PipeWire of the user's.
   local env=(env -u DISPLAY -u WAYLAND_DISPLAY -u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR

@@ -1,5 +1,3 @@
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -8,9 +6,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "ProgramRun.h"
 #include "app/Options.h"
+#include "platform/SingleInstance.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(Options, AnswerHelpVersionAndFaultsAsGnuProgramsDo) {
         {Words({"--version", "--help"}), 0, kVersion, ""},
         {Words({"Klack", "--help"}), 0, kUsage, ""},
         {Words({"-style", "fusion", "--help"}), 0, kUsage, ""},
-        {Words({"--tempo=90"}), 2, "", "ruravove: unrecognized option '--tempo=90'\n"},
+        {Words({"--bpm=90"}), 2, "", "ruravove: unrecognized option '--bpm=90'\n"},
         {Words({"-x", "--y"}), 2, "", "ruravove: invalid option -- 'x'\n"},
         {Words({"-platformx"}), 2, "", "ruravove: invalid option -- 'p'\n"},
         {Words({"Klack", "--y", "--help"}), 2, "", "ruravove: unrecognized option '--y'\n"},
@@ -133,7 +133,10 @@ TEST(Options, QtsOwnOptionsAreTheOnesQtTakesOut) {
 
 TEST(Options, HelpNamesEveryOptionAndEndsWithWhereToReportBugs) {
     const std::string help = AnswerOptions(Words({"--help"}))->out;
-    for (const char* option : {"-h, --help", "-v, --version", "-platform", "-display", "-style"})
+    for (const char* option :
+         {"-h, --help", "-v, --version", "--tempo=BPM", "--sound=NAME", "--start, --stop",
+          "--toggle", "--beats=N", "--accent=KIND", "--volume=PERCENT", "--ramp=FROM-TO/+STEP/BARS",
+          "--silent=PLAY:MUTE", "-platform", "-display", "-style"})
         EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
     EXPECT_TRUE(help.ends_with("\nReport bugs to: " RURAVOVE_BUG_ADDRESS
                                "\nruravove home page: <" RURAVOVE_HOMEPAGE ">\n"))
@@ -149,6 +152,137 @@ TEST(Options, VersionGivesCopyrightAndLicence) {
               "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
+using Run = StartOptions::Run;
+
+StartOptions With(const std::function<void(StartOptions&)>& set) {
+    StartOptions options;
+    set(options);
+    return options;
+}
+
+TEST(StartOptions, GoodCommandLinesGiveTheirChoicesAndTheWordsToHandOver) {
+    const struct {
+        std::vector<std::string> arguments;
+        StartOptions options;
+        std::vector<std::string> handOver;
+    } rows[] = {
+        {Words({}), {}, {}},
+        {Words({"Klack", "-style", "fusion"}), {}, {}},
+        {Words({"--tempo=90"}), With([](auto& o) { o.tempo = 90; }), Words({"--tempo=90"})},
+        {Words({"--tempo", "90"}), With([](auto& o) { o.tempo = 90; }), Words({"--tempo=90"})},
+        {Words({"--tem=22"}), With([](auto& o) { o.tempo = 22; }), Words({"--tempo=22"})},
+        {Words({"--tempo=275"}), With([](auto& o) { o.tempo = 275; }), Words({"--tempo=275"})},
+        // Repeats: the last one holds, as in GNU programs.
+        {Words({"--tempo=90", "--tempo", "100"}), With([](auto& o) { o.tempo = 100; }),
+         Words({"--tempo=90", "--tempo=100"})},
+        {Words({"--sound=Holz Block"}), With([](auto& o) { o.sound = "Holz Block"; }),
+         Words({"--sound=Holz Block"})},
+        {Words({"--sound", ""}), With([](auto& o) { o.sound = ""; }), Words({"--sound="})},
+        {Words({"--so", "--start"}), With([](auto& o) { o.sound = "--start"; }),
+         Words({"--sound=--start"})},
+        {Words({"--start"}), With([](auto& o) { o.run = Run::Start; }), Words({"--start"})},
+        {Words({"--start", "--start"}), With([](auto& o) { o.run = Run::Start; }),
+         Words({"--start", "--start"})},
+        {Words({"--sto"}), With([](auto& o) { o.run = Run::Stop; }), Words({"--stop"})},
+        {Words({"--tog"}), With([](auto& o) { o.run = Run::Toggle; }), Words({"--toggle"})},
+        {Words({"--beats=12"}), With([](auto& o) { o.beats = 12; }), Words({"--beats=12"})},
+        {Words({"--beats", "off"}), With([](auto& o) { o.beats = 0; }), Words({"--beats=off"})},
+        {Words({"--accent=bell", "--accent=louder"}),
+         With([](auto& o) { o.accent = StartOptions::Accent::Louder; }),
+         Words({"--accent=bell", "--accent=louder"})},
+        {Words({"--accent=none"}), With([](auto& o) { o.accent = StartOptions::Accent::None; }),
+         Words({"--accent=none"})},
+        {Words({"--volume=25"}), With([](auto& o) { o.volume = 25; }), Words({"--volume=25"})},
+        {Words({"--ramp=100-140/+2/4"}), With([](auto& o) {
+             o.ramp = StartOptions::Ramp{100, 140, 2, 4};
+         }),
+         Words({"--ramp=100-140/+2/4"})},
+        {Words({"--ramp=off"}), With([](auto& o) { o.ramp = StartOptions::Ramp{}; }),
+         Words({"--ramp=off"})},
+        {Words({"--silent=2:2"}), With([](auto& o) {
+             o.silent = StartOptions::Silent{2, 2};
+         }),
+         Words({"--silent=2:2"})},
+        {Words({"--silent", "64:1"}), With([](auto& o) {
+             o.silent = StartOptions::Silent{64, 1};
+         }),
+         Words({"--silent=64:1"})},
+        {Words({"--tempo=90", "--sound=Holz", "--toggle", "--", "--tempo=100"}), With([](auto& o) {
+             o.tempo = 90;
+             o.sound = "Holz";
+             o.run = Run::Toggle;
+         }),
+         Words({"--tempo=90", "--sound=Holz", "--toggle"})},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const ArgumentsRead read = ReadCommandLine(row.arguments);
+        EXPECT_FALSE(read.answer.has_value()) << read.answer->err;
+        EXPECT_TRUE(read.options == row.options);
+        EXPECT_EQ(read.handOver, row.handOver);
+    }
+}
+
+TEST(StartOptions, ABadValueNamesTheOptionAndWhatItAcceptsAndChangesNothing) {
+    const std::string tempo = "--tempo takes a whole number of beats per minute from 22 to 275\n";
+    const std::string ramp =
+        "--ramp takes FROM-TO/+STEP/BARS, e.g. 100-140/+2/4 (tempos from 22 to 275, FROM below "
+        "TO, STEP 1 to 50, BARS 1 to 64), or off\n";
+    const std::string silent =
+        "--silent takes PLAY:MUTE, bars heard and bars silent, 1 to 64 each, e.g. 2:2, or off\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;  // after "ruravove: ", without the line that points to --help
+    } rows[] = {
+        {Words({"--tempo=21"}), "invalid value '21': " + tempo},
+        {Words({"--tempo=276"}), "invalid value '276': " + tempo},
+        {Words({"--tempo", "90.5"}), "invalid value '90.5': " + tempo},
+        {Words({"--tempo=+90"}), "invalid value '+90': " + tempo},
+        {Words({"--tempo= 90"}), "invalid value ' 90': " + tempo},
+        {Words({"--tempo="}), "invalid value '': " + tempo},
+        {Words({"--tempo=99999999999"}), "invalid value '99999999999': " + tempo},
+        {Words({"--tempo=90", "--tempo=9"}), "invalid value '9': " + tempo},
+        {Words({"--tempo"}), "option '--tempo' requires an argument\n"},
+        {Words({"--start", "--stop"}), "--start, --stop and --toggle exclude each other\n"},
+        {Words({"--toggle", "--start"}), "--start, --stop and --toggle exclude each other\n"},
+        {Words({"--start=now"}), "option '--start' doesn't allow an argument\n"},
+        {Words({"--st"}), "option '--st' is ambiguous; possibilities: '--start' '--stop'\n"},
+        {Words({"--s=1"}),
+         "option '--s' is ambiguous; possibilities: '--sound' '--start' '--stop' '--silent'\n"},
+        {Words({"--v"}), "option '--v' is ambiguous; possibilities: '--version' '--volume'\n"},
+        {Words({"--tempo=90", "--bogus"}), "unrecognized option '--bogus'\n"},
+        {Words({"-t", "90"}), "invalid option -- 't'\n"},
+        {Words({"--beats=10"}),
+         "invalid value '10': --beats takes 2, 3, 4, 5, 6, 7, 8, 9, 12 or off\n"},
+        {Words({"--beats=1"}),
+         "invalid value '1': --beats takes 2, 3, 4, 5, 6, 7, 8, 9, 12 or off\n"},
+        {Words({"--accent=Bell"}), "invalid value 'Bell': --accent takes bell, louder or none\n"},
+        {Words({"--volume=60"}),
+         "invalid value '60': --volume takes 100, 70, 50, 35 or 25 (percent)\n"},
+        {Words({"--volume=70%"}),
+         "invalid value '70%': --volume takes 100, 70, 50, 35 or 25 (percent)\n"},
+        {Words({"--ramp=140-100/+2/4"}), "invalid value '140-100/+2/4': " + ramp},
+        {Words({"--ramp=100-140/2/4"}), "invalid value '100-140/2/4': " + ramp},
+        {Words({"--ramp=100-300/+2/4"}), "invalid value '100-300/+2/4': " + ramp},
+        {Words({"--ramp=100-140/+0/4"}), "invalid value '100-140/+0/4': " + ramp},
+        {Words({"--ramp=100-140/+2/65"}), "invalid value '100-140/+2/65': " + ramp},
+        {Words({"--ramp=100-140/+2"}), "invalid value '100-140/+2': " + ramp},
+        {Words({"--silent=2"}), "invalid value '2': " + silent},
+        {Words({"--silent=0:2"}), "invalid value '0:2': " + silent},
+        {Words({"--silent=2:65"}), "invalid value '2:65': " + silent},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const ArgumentsRead read = ReadCommandLine(row.arguments);
+        ASSERT_TRUE(read.answer.has_value());
+        EXPECT_EQ(read.answer->status, 2);
+        EXPECT_EQ(read.answer->out, "");
+        EXPECT_EQ(read.answer->err, "ruravove: " + row.err + kTry);
+        EXPECT_TRUE(read.options == StartOptions{});
+        EXPECT_TRUE(read.handOver.empty());
+    }
+}
+
 // The real program while another copy holds the lock, with no display and a sound output that
 // would leave a file behind: an answer at all shows that it came before the lock and the
 // window, and no file shows that the sound device stayed closed.
@@ -157,10 +291,9 @@ TEST(CommandLine, IsAnsweredWithoutLockWindowOrSoundDevice) {
     const QString sound = program.runtime.filePath("sound.raw");
     program.environment.insert("SDL_AUDIODRIVER", "disk");
     program.environment.insert("SDL_DISKAUDIOFILE", sound);
-    const QString lock = program.runtime.filePath(QString("ruravove-%1.lock").arg(getuid()));
-    const int held = open(lock.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    // The test holds the lock and answers no second start: one that tried would end only
+    // after its wait.
+    ASSERT_EQ(platform::AcquireSingleInstance(RURAVOVE_APP_ID), platform::InstanceLock::Own);
 
     const struct {
         const char* option;
@@ -170,17 +303,21 @@ TEST(CommandLine, IsAnsweredWithoutLockWindowOrSoundDevice) {
     } rows[] = {
         {"--version", 0, kVersion, ""},
         {"--help", 0, kUsage, ""},
-        {"--bogus", 2, "", std::string("ruravove: unrecognized option '--bogus'\n") + kTry}};
+        {"--bogus", 2, "", std::string("ruravove: unrecognized option '--bogus'\n") + kTry},
+        {"--tempo=300", 2, "",
+         std::string("ruravove: invalid value '300': --tempo takes a whole number of beats per "
+                     "minute from 22 to 275\n") +
+             kTry}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.option);
-        const ProgramRun run = program.Run({row.option});
+        const ProgramRun run = program.Run({row.option}, 1000);
         EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
         EXPECT_EQ(run.status, row.status);
         EXPECT_TRUE(run.out.toStdString().starts_with(row.outStart)) << run.out.toStdString();
         EXPECT_EQ(run.err.toStdString(), row.err);
     }
     EXPECT_FALSE(QFile::exists(sound));
-    close(held);
+    platform::ReleaseSingleInstance();
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ class ProgramEnvironment {
         environment.insert("TMPDIR", runtime.path());
         // The user's own tick sounds: a folder that is not there, instead of the real home's.
         environment.insert("XDG_DATA_HOME", runtime.filePath("data"));
+        // Nor the user's session bus.
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime.filePath("no-bus"));
         // And no settings the real home may keep.
         environment.insert("XDG_CONFIG_HOME", runtime.filePath("config"));
     }

@@ -1,277 +1,311 @@
-#include <fcntl.h>
-#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 
+#include "ProgramRun.h"
 #include "platform/SingleInstance.h"
 
-// Starts the built program for real, with a private runtime folder for its lock.
+namespace {
+
+constexpr char kId[] = RURAVOVE_APP_ID;
+
+// Whether some process holds the lock: the test binds the name itself for a moment. Each test
+// runs in a network namespace of its own (QtTestMain), so only the test's own copies are seen.
+bool LockHeld() {
+    if (platform::AcquireSingleInstance(kId) != platform::InstanceLock::Own) return true;
+    platform::ReleaseSingleInstance();
+    return false;
+}
+
+// The built program, for real, each start with an environment of the test's choosing.
 class SingleInstance : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(runtime.isValid());
+        ASSERT_TRUE(folder.isValid());
         environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_RUNTIME_DIR", runtime.path());
-        // The fallback lock's folder too, so that no other test's program is met there.
-        environment.insert("TMPDIR", runtime.path());
+        environment.insert("XDG_RUNTIME_DIR", Made("runtime", 0700));
+        environment.insert("TMPDIR", Made("tmp", 0700));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("SDL_AUDIODRIVER", "dummy");
+        environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    }
+    void TearDown() override {
+        for (auto& process : processes) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
     }
 
-    std::unique_ptr<QProcess> Start() {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment);
-        process->start(RURAVOVE_EXE, {});
-        EXPECT_TRUE(process->waitForStarted(5000));
+    QString Made(const QString& name, mode_t mode) const {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(path));
+        EXPECT_EQ(chmod(path.toLocal8Bit().constData(), mode), 0);
+        return path;
+    }
+
+    QProcess& Start(const QProcessEnvironment& with, const QString& program = "",
+                    const QStringList& arguments = {}) {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& process = *processes.back();
+        process.setProcessEnvironment(with);
+        if (program.isEmpty()) {
+            process.start(RURAVOVE_EXE, arguments);
+        } else {
+            process.start(program, arguments);
+        }
+        EXPECT_TRUE(process.waitForStarted(5000));
         return process;
     }
 
-    static bool LockHeld(const std::string& path) {
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-        close(fd);
-        return held;
-    }
-
-    // Waits until `owner` holds the lock at `path`, by default the runtime folder's.
-    bool WaitForLock(const QProcess& owner, std::string path = {}) const {
-        if (path.empty())
-            path = runtime.filePath(QString("ruravove-%1.lock").arg(getuid())).toStdString();
+    // Waits until the first start holds the lock and is past its start-up.
+    static bool WaitForFirst(const QProcess& first) {
         QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && owner.state() == QProcess::Running) {
-            if (LockHeld(path)) return true;
+        while (!deadline.hasExpired() && first.state() == QProcess::Running) {
+            if (LockHeld()) return true;
             QThread::msleep(10);
         }
         return false;
     }
 
-    QTemporaryDir runtime;
+    // A second start in `second` ends with status 0 within 2 s and leaves the first running.
+    void ExpectMet(QProcess& first, const QProcessEnvironment& second) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess& run = Start(second);
+        ASSERT_TRUE(run.waitForFinished(5000)) << "a second copy runs beside the first";
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
+
+    QTemporaryDir folder;
     QProcessEnvironment environment;
+    std::vector<std::unique_ptr<QProcess>> processes;
 };
 
 TEST_F(SingleInstance, ASecondStartEndsAtOnceAndAStartAfterAKillSucceeds) {
-    auto first = Start();
-    ASSERT_TRUE(WaitForLock(*first));
+    QProcess& first = Start(environment);
+    ASSERT_TRUE(WaitForFirst(first));
+    ExpectMet(first, environment);
 
-    auto second = Start();
-    ASSERT_TRUE(second->waitForFinished(5000));
-    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_EQ(first->state(), QProcess::Running);
-
-    first->kill();  // SIGKILL: no chance to clean up
-    ASSERT_TRUE(first->waitForFinished(5000));
-    auto third = Start();
-    EXPECT_TRUE(WaitForLock(*third));
-    EXPECT_EQ(third->state(), QProcess::Running);
-    third->kill();
-    third->waitForFinished(5000);
+    first.kill();  // SIGKILL: no chance to clean up
+    ASSERT_TRUE(first.waitForFinished(5000));
+    EXPECT_FALSE(LockHeld()) << "the kernel drops the lock with the process";
+    QProcess& third = Start(environment);
+    EXPECT_TRUE(WaitForFirst(third));
 }
 
-// The first start finds no runtime folder and keeps its lock in the fallback; Qt then makes
-// the runtime folder (or something else does). A second start must still see the first.
-TEST_F(SingleInstance, ARuntimeFolderThatAppearsDuringARunLetsNoSecondStartIn) {
-    const std::string missing = runtime.filePath("not-yet").toStdString();
-    const std::string tmp = runtime.filePath("tmp").toStdString();
-    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(missing));
-    environment.insert("TMPDIR", QString::fromStdString(tmp));
-    const std::string fallbackLock = tmp + "/ruravove-" + std::to_string(getuid()) + "/ruravove-" +
-                                     std::to_string(getuid()) + ".lock";
-
-    auto first = Start();
-    ASSERT_TRUE(WaitForLock(*first, fallbackLock));
-    if (mkdir(missing.c_str(), 0700) != 0) {
-        ASSERT_EQ(errno, EEXIST);  // Qt has made it
-    }
-
-    auto second = Start();
-    EXPECT_TRUE(second->waitForFinished(5000));
-    EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_EQ(first->state(), QProcess::Running);
-    for (auto* process : {first.get(), second.get()}) {
-        process->kill();
-        process->waitForFinished(5000);
+// Every start of the user meets the first, whatever the environment of either says: the lock
+// lives in no folder that TMPDIR or XDG_RUNTIME_DIR names.
+TEST_F(SingleInstance, EveryStartMeetsTheFirstWhateverTmpdirAndTheRuntimeFolderSay) {
+    const QString longTmp = "/" + QString(5000, 'x');
+    struct Case {
+        const char* what;
+        std::function<void(QProcessEnvironment&)> first, second;
+    };
+    const Case cases[] = {
+        {"the second with another TMPDIR and no runtime folder (su, ssh -X, a container)",
+         [](QProcessEnvironment&) {},
+         [&](QProcessEnvironment& e) {
+             e.remove("XDG_RUNTIME_DIR");
+             e.insert("TMPDIR", Made("other-tmp", 0700));
+         }},
+        {"the first with a TMPDIR of 5000 characters, the second without a runtime folder",
+         [&](QProcessEnvironment& e) { e.insert("TMPDIR", longTmp); },
+         [](QProcessEnvironment& e) { e.remove("XDG_RUNTIME_DIR"); }},
+        {"both without TMPDIR, the second with a runtime folder open to all",
+         [](QProcessEnvironment& e) { e.remove("TMPDIR"); },
+         [&](QProcessEnvironment& e) {
+             e.remove("TMPDIR");
+             e.insert("XDG_RUNTIME_DIR", Made("open-runtime", 0777));
+         }},
+        {"the second with a relative runtime folder and TMPDIR", [](QProcessEnvironment&) {},
+         [](QProcessEnvironment& e) {
+             e.insert("XDG_RUNTIME_DIR", "runtime");
+             e.insert("TMPDIR", "tmp");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment first = environment, second = environment;
+        c.first(first);
+        c.second(second);
+        QProcess& running = Start(first);
+        ASSERT_TRUE(WaitForFirst(running));
+        ExpectMet(running, second);
+        running.kill();
+        running.waitForFinished(5000);
     }
 }
 
-// Where the lock goes, by what $XDG_RUNTIME_DIR is. Another user who can write to the folder
-// could hold or plant the lock, so only a private one is used; any other falls back to a
-// private folder of ours below $TMPDIR. Every start also holds the fallback's lock, so that it
-// meets a start that found no runtime folder, or another one.
-class LockFolder : public ::testing::Test {
-  protected:
-    enum class Held { None, Shared, Exclusive };
-    friend void PrintTo(Held held, std::ostream* out) {
-        *out << (held == Held::None ? "none" : held == Held::Shared ? "shared" : "exclusive");
-    }
+// Runs `command` as the user nobody, as another user of the machine would.
+QStringList AsNobody(const QStringList& command) {
+    return QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + command;
+}
 
-    void SetUp() override {
-        ASSERT_TRUE(base.isValid());
-        for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"})
-            if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
-        runtime = base.filePath("runtime").toStdString();
-        tmp = base.filePath("tmp").toStdString();
-        ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
-        setenv("TMPDIR", tmp.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    void TearDown() override {
-        platform::ReleaseSingleInstance();
-        unsetenv("XDG_RUNTIME_DIR");
-        unsetenv("TMPDIR");
-        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::string LockName() const { return "/ruravove-" + std::to_string(getuid()) + ".lock"; }
-    std::string Fallback() const { return tmp + "/ruravove-" + std::to_string(getuid()); }
-    std::string InRuntime() const { return runtime + LockName(); }
-    std::string InFallback() const { return Fallback() + LockName(); }
-    void MakeRuntime(mode_t mode) const {
-        ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
-        ASSERT_EQ(chmod(runtime.c_str(), mode), 0);
-    }
-    void Clean() const {
-        platform::ReleaseSingleInstance();
-        std::filesystem::remove_all(runtime);
-        std::filesystem::remove_all(Fallback());
-    }
-    // How another process would find the lock at `path`.
-    static Held HeldAs(const std::string& path) {
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return Held::None;
-        Held held = Held::None;
-        if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
-            held = Held::Exclusive;
-        } else {
-            flock(fd, LOCK_UN);
-            if (flock(fd, LOCK_EX | LOCK_NB) != 0) held = Held::Shared;
+// Another user owns the first's TMPDIR, open to all, and renames everything in it (a folder of
+// the first's there, with a file lock in it, could be renamed away so): the next start still
+// meets the first.
+TEST_F(SingleInstance, AnotherUserWhoOwnsTmpdirCannotMoveTheLockAway) {
+    if (getuid() != 0) GTEST_SKIP() << "only root can act as another user here";
+    const QString shared = Made("shared", 0777);
+    ASSERT_EQ(chown(shared.toLocal8Bit().constData(), 65534, 65534), 0);
+    QProcessEnvironment first = environment;
+    first.insert("TMPDIR", shared);
+    first.remove("XDG_RUNTIME_DIR");
+    QProcess& running = Start(first);
+    ASSERT_TRUE(WaitForFirst(running));
+
+    QProcess& mover = Start(
+        QProcessEnvironment::systemEnvironment(), "setpriv",
+        AsNobody({"sh", "-c",
+                  "cd \"$1\" && for f in * .[!.]*; do [ -e \"$f\" ] && mv -- \"$f\" \"$f.moved\"; "
+                  "done; true",
+                  "sh", shared}));
+    ASSERT_TRUE(mover.waitForFinished(5000));
+    EXPECT_EQ(mover.exitCode(), 0);
+    ExpectMet(running, first);
+}
+
+// The name holds the user's id: another user's lock is another name, so each user runs a copy
+// of their own; and another user who binds this user's name first is named, not obeyed.
+TEST_F(SingleInstance, OtherUsersNeitherMeetNorTakeThisUsersLock) {
+    if (getuid() != 0) GTEST_SKIP() << "only root can act as another user here";
+    QProcess& running = Start(environment);
+    ASSERT_TRUE(WaitForFirst(running));
+    // Nobody runs a copy of the program of its own, from a folder it can reach.
+    ASSERT_EQ(chmod(folder.path().toLocal8Bit().constData(), 0711), 0);
+    const QString exe = Made("bin", 0755) + "/ruravove";
+    ASSERT_TRUE(QFile::copy(RURAVOVE_EXE, exe));
+    QProcessEnvironment nobody = environment;
+    nobody.insert("XDG_RUNTIME_DIR", Made("nobody-runtime", 0700));
+    nobody.insert("TMPDIR", Made("nobody-tmp", 0700));
+    for (const char* name : {"nobody-runtime", "nobody-tmp"})
+        ASSERT_EQ(chown(folder.filePath(name).toLocal8Bit().constData(), 65534, 65534), 0);
+    nobody.insert("HOME", folder.filePath("nobody-tmp"));
+    QProcess& other = Start(nobody, "setpriv", AsNobody({exe}));
+    EXPECT_FALSE(other.waitForFinished(1500))
+        << "the other user's copy ended: " << other.readAllStandardError().toStdString();
+    running.kill();
+    running.waitForFinished(5000);
+
+    // Nobody binds this user's name while no copy of ours runs.
+    const std::string name = std::string(kId) + "." + std::to_string(getuid());
+    QProcess& squatter =
+        Start(QProcessEnvironment::systemEnvironment(), "setpriv",
+              AsNobody({"/usr/bin/python3", "-c",
+                        "import socket,sys,time\n"
+                        "s=socket.socket(socket.AF_UNIX)\n"
+                        "s.bind('\\0'+sys.argv[1]); s.listen(1); print('bound', flush=True)\n"
+                        "time.sleep(30)\n",
+                        QString::fromStdString(name)}));
+    ASSERT_TRUE(squatter.waitForReadyRead(5000));
+    QProcess& refused = Start(environment);
+    ASSERT_TRUE(refused.waitForFinished(5000));
+    EXPECT_EQ(refused.exitCode(), 1);
+    EXPECT_EQ(refused.readAllStandardError().toStdString(),
+              "ruravove: a process of another user holds this user's lock; not starting\n");
+}
+
+// Second starts' command lines, handed to a running first on a bus of the test's own and,
+// without one, through the lock's socket: good ones end with status 0 at once, bad ones name
+// the fault with status 2 before anything reaches the first, which runs on.
+TEST_F(SingleInstance, ASecondStartsCommandLineIsHandedOverOrRefused) {
+    const std::string tempo =
+        "ruravove: invalid value '300': --tempo takes a whole number of beats per minute from 22 "
+        "to 275\nTry 'ruravove --help' for more information.\n";
+    const struct {
+        QStringList arguments;
+        int status;
+        std::string err;
+    } rows[] = {
+        {{}, 0, ""},
+        {{"Klack"}, 0, ""},
+        {{"--tempo=90"}, 0, ""},
+        {{"--tempo", "100"}, 0, ""},
+        {{"--tempo=90", "--tempo=95", "--sound=Holz"}, 0, ""},
+        {{"--toggle"}, 0, ""},
+        {{"--stop", "--stop"}, 0, ""},
+        {{"--start"}, 0, ""},
+        {{"--beats=4", "--accent=bell", "--volume=70", "--ramp=100-140/+2/4", "--silent=2:2"},
+         0,
+         ""},
+        {{"--tempo=300"}, 2, tempo},
+        {{"--start", "--stop"},
+         2,
+         "ruravove: --start, --stop and --toggle exclude each other\nTry 'ruravove --help' for "
+         "more information.\n"},
+        {{"--bogus"},
+         2,
+         "ruravove: unrecognized option '--bogus'\nTry 'ruravove --help' for more "
+         "information.\n"},
+        {{"--tempo"},
+         2,
+         "ruravove: option '--tempo' requires an argument\nTry 'ruravove --help' for more "
+         "information.\n"},
+    };
+    QProcess bus;
+    bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile",
+                              "--address=unix:path=" + folder.filePath("bus"), "--print-address"});
+    ASSERT_TRUE(bus.waitForReadyRead(10000));
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    for (const QString& way : {address, "unix:path=" + folder.filePath("no-bus")}) {
+        SCOPED_TRACE(way.toStdString());
+        QProcessEnvironment on = environment;
+        on.insert("DBUS_SESSION_BUS_ADDRESS", way);
+        QProcess& first = Start(on);
+        ASSERT_TRUE(WaitForFirst(first));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.arguments.join(' ').toStdString());
+            QElapsedTimer clock;
+            clock.start();
+            QProcess& second = Start(on, "", row.arguments);
+            ASSERT_TRUE(second.waitForFinished(5000));
+            EXPECT_LT(clock.elapsed(), 1000);
+            EXPECT_EQ(second.exitCode(), row.status);
+            EXPECT_EQ(second.readAllStandardError().toStdString(), row.err);
+            EXPECT_EQ(first.state(), QProcess::Running);
         }
-        close(fd);
-        return held;
+        first.kill();
+        first.waitForFinished(5000);
     }
-
-    QTemporaryDir base;
-    std::vector<std::pair<std::string, std::string>> saved;
-    std::string runtime, tmp;
-};
-
-TEST_F(LockFolder, OnlyAPrivateRuntimeFolderIsUsedOthersFallBack) {
-    struct Case {
-        const char* what;
-        mode_t mode;  // of the runtime folder; 0 for none
-        Held inRuntime, inFallback;
-    };
-    const Case cases[] = {
-        {"private", 0700, Held::Exclusive, Held::Exclusive},
-        {"readable by all", 0755, Held::Exclusive, Held::Exclusive},
-        {"writable by all", 0777, Held::None, Held::Exclusive},
-        {"writable by all, sticky like /tmp", 01777, Held::None, Held::Exclusive},
-        {"writable by its group", 0770, Held::None, Held::Exclusive},
-        {"missing", 0, Held::None, Held::Exclusive},
-    };
-    for (const Case& c : cases) {
-        if (c.mode != 0) MakeRuntime(c.mode);
-        EXPECT_TRUE(platform::AcquireSingleInstance()) << c.what;
-        EXPECT_EQ(HeldAs(InRuntime()), c.inRuntime) << c.what;
-        EXPECT_EQ(HeldAs(InFallback()), c.inFallback) << c.what;
-        Clean();
-    }
+    bus.terminate();
+    bus.waitForFinished(5000);
 }
 
-// Whatever the runtime folder does between two starts, the second one sees the first.
-TEST_F(LockFolder, ASecondStartSeesTheFirstWhateverTheRuntimeFolderDidMeanwhile) {
-    struct Case {
-        const char* what;
-        mode_t before;  // the runtime folder at the first start; 0 for none
-        std::function<void()> meanwhile;
-    };
-    const Case cases[] = {
-        {"missing, then made as Qt makes it", 0,
-         [&] { ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0); }},
-        {"private, then removed at the session's end", 0700,
-         [&] { std::filesystem::remove_all(runtime); }},
-        {"private, then removed and made again", 0700,
-         [&] {
-             std::filesystem::remove_all(runtime);
-             ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
-         }},
-        {"private, then opened to all", 0700, [&] { ASSERT_EQ(chmod(runtime.c_str(), 0777), 0); }},
-        {"missing throughout", 0, [] {}},
-        {"private throughout", 0700, [] {}},
-    };
-    for (const Case& c : cases) {
-        if (c.before != 0) MakeRuntime(c.before);
-        EXPECT_TRUE(platform::AcquireSingleInstance()) << c.what;
-        c.meanwhile();
-        EXPECT_FALSE(platform::AcquireSingleInstance()) << c.what;
-        Clean();
-    }
+// The lock as the platform takes it.
+TEST(InstanceLock, OneHolderAtATimeAndOnlyThisUserIsConnected) {
+    ASSERT_EQ(platform::AcquireSingleInstance(kId), platform::InstanceLock::Own);
+    EXPECT_GE(platform::InstanceSocket(), 0);
+    // A second take in the same process is a second start too.
+    const int held = platform::InstanceSocket();
+    EXPECT_EQ(platform::AcquireSingleInstance(kId), platform::InstanceLock::Running);
+    EXPECT_EQ(platform::InstanceSocket(), held);
+    const platform::InstanceConnection connection = platform::ConnectToInstance(kId);
+    ASSERT_GE(connection.fd, 0);
+    EXPECT_EQ(connection.pid, getpid());
+    close(connection.fd);
+    platform::ReleaseSingleInstance();
+    EXPECT_EQ(platform::InstanceSocket(), -1);
+    EXPECT_LT(platform::ConnectToInstance(kId).fd, 0);
 }
 
-TEST_F(LockFolder, ARelativeRuntimeFolderFallsBack) {
-    MakeRuntime(0700);
-    const std::filesystem::path cwd = std::filesystem::current_path();
-    std::filesystem::current_path(base.path().toStdString());
-    setenv("XDG_RUNTIME_DIR", "runtime", 1);
-    EXPECT_TRUE(platform::AcquireSingleInstance());
-    std::filesystem::current_path(cwd);
-    EXPECT_EQ(HeldAs(InRuntime()), Held::None);
-    EXPECT_EQ(HeldAs(InFallback()), Held::Exclusive);
-}
-
-TEST_F(LockFolder, AnotherUsersRuntimeFolderFallsBack) {
-    if (getuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
-    MakeRuntime(0700);
-    ASSERT_EQ(chown(runtime.c_str(), 65534, 65534), 0);
-    EXPECT_TRUE(platform::AcquireSingleInstance());
-    EXPECT_EQ(HeldAs(InRuntime()), Held::None);
-    EXPECT_EQ(HeldAs(InFallback()), Held::Exclusive);
-}
-
-// Someone planted our fallback folder: open to all, or as a link to a folder of ours.
-TEST_F(LockFolder, APlantedFallbackIsNeverUsed) {
-    const std::string ours = base.filePath("ours").toStdString();
-    ASSERT_EQ(mkdir(ours.c_str(), 0700), 0);
-    struct Case {
-        const char* what;
-        std::function<void()> plant;
-    };
-    const Case cases[] = {
-        {"open to all",
-         [&] {
-             ASSERT_EQ(mkdir(Fallback().c_str(), 0777), 0);
-             ASSERT_EQ(chmod(Fallback().c_str(), 0777), 0);
-         }},
-        {"a link", [&] { ASSERT_EQ(symlink(ours.c_str(), Fallback().c_str()), 0); }},
-    };
-    for (const Case& c : cases) {
-        c.plant();
-        // Without a private runtime folder there is nowhere to keep the lock.
-        MakeRuntime(0777);
-        EXPECT_FALSE(platform::AcquireSingleInstance()) << c.what;
-        EXPECT_EQ(HeldAs(InRuntime()), Held::None) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(ours + LockName())) << c.what;
-        std::filesystem::remove_all(runtime);
-        // With one, the planted fallback does not keep the program from starting.
-        MakeRuntime(0700);
-        EXPECT_TRUE(platform::AcquireSingleInstance()) << c.what;
-        EXPECT_EQ(HeldAs(InRuntime()), Held::Exclusive) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(ours + LockName())) << c.what;
-        Clean();
-    }
-}
+}  // namespace

@@ -17,13 +17,15 @@ finish() {
 }
 export TMPDIR=$work
 mkdir -m 700 "$work/home"
+own_network_start
+pids+=("$own_network_pid")
 ticks=$work/ticks.raw
 
 # The program as GNOME starts it: through XWayland, since DISPLAY is set.
 start_program() {
-  env -u QT_QPA_PLATFORM HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
+  (in_own_network env -u QT_QPA_PLATFORM HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
     XDG_CONFIG_HOME="$work/home/.config" \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" "$program" >>"$work/program.log" 2>&1 &
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" "$program") >>"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
 }

@@ -17,14 +17,16 @@ finish() {
 }
 export TMPDIR=$work
 mkdir -m 700 "$work/home"
+own_network_start
+pids+=("$own_network_pid")
 ticks=$work/ticks.raw log=$work/protocol.log
 
 start_program() {
   : >"$log"
-  env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DEBUG=client HOME="$work/home" \
+  (in_own_network env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DEBUG=client HOME="$work/home" \
     XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config" \
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" \
-    "$program" 2>"$log" >>"$work/program.log" &
+    "$program") 2>"$log" >>"$work/program.log" &
   program_pid=$!
   pids+=("$program_pid")
   asked() { grep -q 'xdg_surface@[0-9]*\.set_window_geometry' "$log"; }

@@ -13,9 +13,7 @@ pids+=($!)
 alsa_read() { [ -s "$work/reads" ]; }
 
 start_session
-QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$config XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work \
-  HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config \
-  "$program" >>"$work/program.log" 2>&1 &
+(audio_driver=alsa ALSA_CONFIG_PATH=$config exec_program) >>"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 wait_for_window

@@ -4,6 +4,7 @@
 set -Eeuo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own-network.sh"
 source "$2"
 
 program=$1
@@ -49,16 +50,46 @@ report() {
 start_session() {
   xsession_start "$@"
   mkdir -m 700 "$work/runtime" "$work/home"
+  own_network_start
+  pids+=("$own_network_pid")
 }
 
-# Starts the program in the background, on X11 whatever the caller's Qt platform is, with the
-# sound output $audio_driver names (SDL's silent one unless set); its process
-# id in $program_pid.
+# Runs the program in place of the calling (sub)shell, in the session's own network namespace
+# (scripts/lib/own-network.sh), on X11 whatever the caller's Qt platform is, with the sound output $audio_driver names (SDL's silent one unless set), on the session
+# bus at $bus_address (none unless set), with the options given.
+exec_program() {
+  in_own_network env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="${audio_driver:-dummy}" XDG_RUNTIME_DIR="$work/runtime" \
+    TMPDIR="$work" HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
+    XDG_CONFIG_HOME="$work/home/.config" \
+    DBUS_SESSION_BUS_ADDRESS="${bus_address:-unix:path=$work/no-bus}" "$program" "$@"
+}
+
+# Starts the program in the background so; its process id in $program_pid.
 start_program() {
-  QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=${audio_driver:-dummy} XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home \
-    XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config "$program" >>"$work/program.log" 2>&1 &
+  (exec_program "$@") >>"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
+}
+
+# A PulseAudio server of the session's own, which the program plays on from now on, stopped
+# when the session ends.
+start_sound_server() {
+  local soundserver
+  soundserver=$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/soundserver.sh
+  export PULSE_SERVER=unix:$work/sound/native
+  "$soundserver" start "$work/sound"
+  # shellcheck disable=SC2064  # the path now
+  trap "\"$soundserver\" stop \"$work/sound\"; finish" EXIT
+  audio_driver=pulseaudio
+}
+
+# A session bus of the session's own; its address in $session_bus.
+start_session_bus() {
+  dbus-daemon --session --address="unix:path=$work/bus" --nofork --nopidfile \
+    --print-address=3 3>"$work/bus.address" 2>"$work/bus.log" &
+  pids+=($!)
+  wait_for test -s "$work/bus.address"
+  session_bus=unix:path=$work/bus
 }
 
 # The program's window in $id, once the window manager has decorated it.
@@ -75,6 +106,13 @@ wait_for_window() {
   cat "$work/program.log" "$xsession_dir/openbox.log" >&2
   return 1
 }
+
+# The beat at a tempo, in ms: the weight's nearest position, and the swing's rate there.
+beat_ms() { awk -v bpm="$1" 'BEGIN { top = int(bpm / 0.9166 + 0.5); printf "%.2f", 3.14159265 * 750000 / (36 * top) }'; }
+# Succeeds when no window of the program is shown.
+no_window() { [ "$({ xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true; } | wc -l)" = 0 ]; }
+# CLOCK_MONOTONIC in ms, the clock of bench/tick_timing/record_monitor.py.
+monotonic_ms() { python3 -c 'import time; print(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000)'; }
 
 windows_shown() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l; }
 

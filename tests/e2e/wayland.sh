@@ -77,10 +77,12 @@ settled_picture() {
 pids+=($!)
 wait_for test -S "$runtime/$socket"
 
-env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=$socket \
+own_network_start
+pids+=("$own_network_pid")
+(in_own_network env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=$socket \
   XDG_RUNTIME_DIR="$runtime" TMPDIR="$work" HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
-  XDG_CONFIG_HOME="$work/home/.config" \
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" "$program" >>"$work/program.log" 2>&1 &
+  XDG_CONFIG_HOME="$work/home/.config" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ticks" "$program") >>"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 wait_for window_shown

@@ -12,6 +12,8 @@ pids=()
 
 # shellcheck source=../../scripts/lib/xsession.sh
 source "$source/scripts/lib/xsession.sh"
+# shellcheck source=../../scripts/lib/own-network.sh
+source "$source/scripts/lib/own-network.sh"
 # shellcheck source=/dev/null
 source "$build/layout.sh"
 
@@ -55,11 +57,19 @@ check_files() {
   local desktop=$prefix/share/applications/$id.desktop
   desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
   local exec icon
-  exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  exec=$(sed -n '/^\[Desktop Entry\]/,/^\[/ s/^Exec=\([^ ]*\).*/\1/p' "$desktop")
   icon=$(sed -n 's/^Icon=//p' "$desktop")
   [ -x "$prefix/bin/$exec" ] || fail "Exec=$exec is not installed in bin/"
   [ "$icon" = "$id" ] || fail "Icon=$icon is not the id $id"
   grep -qx "StartupWMClass=$id" "$desktop" || fail "StartupWMClass is not the id $id"
+  # Every launcher action runs the program with options it takes: followed by --version, which
+  # a fault on the line before it would forestall, they only print the version.
+  local action
+  while read -r action; do
+    # shellcheck disable=SC2086  # the action's words
+    "$prefix/bin/"$action --version | grep -q '^ruravove ' || fail "the action '$action' is refused"
+  done < <(sed -n '/^\[Desktop Action /,/^\[/ s/^Exec=//p' "$desktop")
+  [ "$(grep -c '^\[Desktop Action ' "$desktop")" -ge 1 ] || fail "the menu entry has no actions"
   local size png
   for size in 16 22 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
@@ -134,13 +144,16 @@ wait_for_window() {
 # its own, its ticks on SDL's disk output; its window, once shown, in $window.
 start_installed() {
   xsession_start || fail "no X display could be started"
+  own_network_start || fail "no network namespace of its own"
+  pids+=("$own_network_pid")
   mkdir -m 700 "$work/runtime"
   (
     cd /
     export PATH="$1/bin:$PATH" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
       SDL_DISKAUDIOFILE="$work/output.raw" XDG_RUNTIME_DIR="$work/runtime" \
-      TMPDIR="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-    exec ruravove
+      TMPDIR="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+      DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+    in_own_network ruravove
   ) >"$work/program.log" 2>&1 &
   pids+=("$!")
   window=$(wait_for_window)

@@ -287,3 +287,77 @@ TEST(SwingTest, ANewTempoFromTheLastTickKeepsEveryTickOnItsCrossing) {
 }
 
 }  // namespace
+
+// A tempo changed while the pendulum swings holds from the first crossing whose tick is not yet
+// handed over, or the one that is still ahead when it is: the ticks before it keep the old beat
+// on their frames, those after it the new one, and the picture crosses where the ticks are.
+TEST(SwingTest, ANewTempoHoldsFromTheNextCrossingWhoseTickIsStillAhead) {
+    const struct {
+        double from, to;
+        double askedAt;  // beats after START
+    } rows[] = {
+        {131, 98, 4.1}, {131, 98, 4.5},  {131, 98, 4.95}, {98, 131, 4.3},  {300, 24, 6.2},
+        {24, 300, 2.7}, {300, 250, 9.9}, {200, 201, 3.0}, {131, 131, 5.5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.from << " to " << row.to << " at " << row.askedAt);
+        const double startMs = 1000, oldBeat = BeatMs(row.from), newBeat = BeatMs(row.to);
+        const double askedMs = startMs + row.askedAt * oldBeat;
+        const auto output = Output(5, startMs, 123.5, kFramesPerMs);
+        pendulum::Swing swing(AtTop(row.from), kWeight);
+        std::vector<Handed> ticks;
+        std::vector<double> crossings;
+        double lastSample = 0, lastMs = 0;
+        bool asked = false;
+        std::optional<double> aheadWhenAsked;  // the crossing of a tick handed over, ahead
+        for (double ms = startMs; ms < askedMs + 8 * std::max(oldBeat, newBeat); ms += kPassMs) {
+            if (!asked && ms >= askedMs) {
+                if (!ticks.empty() && ticks.back().place.instantMs > lastMs)
+                    aheadWhenAsked = ticks.back().place.instantMs;
+                swing.ChangeTempo(AtTop(row.to));
+                asked = true;
+            }
+            const auto pass = swing.Next({ms, output(ms)}, kLeadMs);
+            if (lastMs > 0 && (lastSample > 0) != (pass.sample > 0) && lastSample != 0)
+                crossings.push_back(lastMs +
+                                    (ms - lastMs) * lastSample / (lastSample - pass.sample));
+            lastSample = pass.sample;
+            lastMs = ms;
+            if (pass.tick) ticks.push_back({*pass.tick, ms});
+        }
+        // The crossing where it changes: a whole number of old beats after START.
+        const double firstTickMs = startMs + oldBeat;
+        const double changeMs =
+            aheadWhenAsked ? *aheadWhenAsked
+                           : firstTickMs + std::ceil((askedMs - firstTickMs) / oldBeat) * oldBeat;
+        std::size_t after = 0;
+        for (std::size_t k = 0; k < ticks.size(); ++k) {
+            const double at = ticks[k].place.instantMs;
+            const double expected =
+                at <= changeMs + 1
+                    ? firstTickMs + std::round((at - firstTickMs) / oldBeat) * oldBeat
+                    : changeMs + std::round((at - changeMs) / newBeat) * newBeat;
+            EXPECT_NEAR(at, expected, 1e-6) << "tick " << k;
+            EXPECT_EQ(ticks[k].place.frame,
+                      std::llround(123.5 + (expected - startMs) * kFramesPerMs))
+                << "tick " << k;
+            if (k > 0) {
+                const double interval = at - ticks[k - 1].place.instantMs;
+                EXPECT_NEAR(interval, at <= changeMs + 1 ? oldBeat : newBeat, 1e-6) << "tick " << k;
+            }
+            if (at > changeMs + 1) ++after;
+        }
+        EXPECT_GE(after, 6u);
+        // Every crossing of the picture from the first beat on is a tick's, within the
+        // interpolation between two passes, which at the change spans two rates.
+        for (double at : crossings) {
+            const double within = std::abs(at - changeMs) < kPassMs ? kPassMs : 2;
+            if (at < firstTickMs - 1) continue;
+            const auto near = std::min_element(ticks.begin(), ticks.end(), [&](auto& a, auto& b) {
+                return std::abs(a.place.instantMs - at) < std::abs(b.place.instantMs - at);
+            });
+            EXPECT_NEAR(near->place.instantMs, at, within)
+                << "a crossing without its tick at " << at;
+        }
+    }
+}
