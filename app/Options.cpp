@@ -69,7 +69,12 @@ constexpr OwnOption kOwnOptions[] = {
     {"volume", 0, StartOption::Volume, true},
     {"ramp", 0, StartOption::Ramp, true},
     {"silent", 0, StartOption::Silent, true},
+    {"link", 0, StartOption::Link, false},
+    {"no-link", 0, StartOption::NoLink, false},
 };
+
+constexpr char kLinkHelp[] =
+    "  --link, --no-link  join or leave the Ableton Link session of the network\n";
 
 std::string HelpText() {
     return std::string("Usage: ") + kName +
@@ -85,7 +90,8 @@ std::string HelpText() {
            "  --volume=PERCENT   the ticks' volume: 100, 70, 50, 35 or 25\n"
            "  --ramp=FROM-TO/+STEP/BARS  tempo trainer, e.g. 100-140/+2/4: from 100 to 140\n"
            "                     BPM, 2 faster every 4 bars; or off\n"
-           "  --silent=PLAY:MUTE  PLAY bars heard, then MUTE bars silent, e.g. 2:2; or off\n"
+           "  --silent=PLAY:MUTE  PLAY bars heard, then MUTE bars silent, e.g. 2:2; or off\n" +
+           (platform::LinkBuiltIn() ? kLinkHelp : "") +
            "  -h, --help         display this help and exit\n"
            "  -v, --version      output version information and exit\n"
            "\n"

@@ -75,6 +75,8 @@ practice::Choices PracticeWith(practice::Choices choices, const StartOptions& op
 
 void ApplyOptions(frmMetronom& window, const StartOptions& options) {
     if (options.sound) window.ChooseSound(*options.sound);
+    // Joined first, so that a tempo given with it becomes the session's.
+    if (options.link) window.JoinLink(*options.link);
     // The trainer starts from the tempo set: FROM sets it, unless --tempo does.
     if (options.tempo) {
         window.ChooseTempo(*options.tempo);

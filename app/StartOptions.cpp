@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/LinkSession.h"
 #include "practice/Choices.h"
 
 namespace {
@@ -149,6 +150,17 @@ std::optional<std::string> ReadStartOption(StartOptions& options, StartOption op
             }
             return "--silent takes PLAY:MUTE, bars heard and bars silent, 1 to " + kMostBars +
                    " each, e.g. 2:2, or off";
+        case StartOption::Link:
+        case StartOption::NoLink: {
+            if (!platform::LinkBuiltIn())
+                return "--link and --no-link need a build with Ableton Link, and this one has "
+                       "none";
+            const bool join = option == StartOption::Link;
+            if (options.link && *options.link != join)
+                return "--link and --no-link exclude each other";
+            options.link = join;
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }

@@ -30,12 +30,26 @@ struct StartOptions {
     std::optional<int> volume;  // percent
     std::optional<Ramp> ramp;
     std::optional<Silent> silent;
+    std::optional<bool> link;  // join (true) or leave the Link session
 
     bool operator==(const StartOptions&) const = default;
 };
 
 // The options of StartOptions, by their long names.
-enum class StartOption { Tempo, Sound, Start, Stop, Toggle, Beats, Accent, Volume, Ramp, Silent };
+enum class StartOption {
+    Tempo,
+    Sound,
+    Start,
+    Stop,
+    Toggle,
+    Beats,
+    Accent,
+    Volume,
+    Ramp,
+    Silent,
+    Link,
+    NoLink
+};
 
 // Reads `value` into `options` for `option`; the fault's text when the value is not one the
 // option accepts (then `options` is unchanged): it says what the option accepts.

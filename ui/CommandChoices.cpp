@@ -17,11 +17,13 @@ void frmMetronom::ChooseTempo(int bpm) {
         Pendulum.SliderSwing = tempo.SliderSwing;
         Pendulum.PhaseRate = tempo.PhaseRate;
         chosenTempo_ = tempo;
-        return;
+    } else {
+        // As a tap series' mean sets it.
+        ShowBpm(bpm);
+        GetSldrTop(bpm);
     }
-    // As a tap series' mean sets it.
-    ShowBpm(bpm);
-    GetSldrTop(bpm);
+    // Else the session's tempo would move the weight back.
+    WeightMoved();
 }
 
 void frmMetronom::ChooseSound(const std::string& name) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTest>
 
+#include "FakeLinkSession.h"
 #include "WindowFixture.h"
 #include "app/SecondStart.h"
 #include "pendulum/TempoScale.h"
+#include "platform/LinkSession.h"
 #include "practice/Choices.h"
 
 namespace {
@@ -51,6 +54,33 @@ TEST_F(ApplyOptions, TheTrainersFromSetsTheTempoUnlessTempoDoes) {
     const practice::Choices before = window->PracticeChoices();
     ::ApplyOptions(*window, Read({"--tempo=90"}));
     EXPECT_TRUE(window->PracticeChoices() == before);
+}
+
+// --link joins the session a peer runs at 100; a --tempo with it, or handed over later, becomes
+// the session's and stays, rather than being moved back to the session's old tempo.
+TEST_F(ApplyOptions, LinkJoinsAndATempoGivenBecomesTheSessions) {
+    if (!platform::LinkBuiltIn()) GTEST_SKIP() << "built without Link: --link is refused";
+    FakeLinkSession session{[this] { return static_cast<double>(sys.now); }};
+    sys.link = &session;
+    session.peers = 1;
+    session.PeerTempo(100);
+    const struct {
+        std::vector<std::string> words;
+        int bpm;  // the weight's, and the last one sent to the session
+    } rows[] = {{{"--link", "--tempo=90"}, 90}, {{"--tempo=140"}, 140}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.words));
+        ::ApplyOptions(*window, Read(row.words));
+        EXPECT_TRUE(session.joined);
+        ASSERT_FALSE(session.tempos.empty());
+        EXPECT_DOUBLE_EQ(session.tempos.back(), row.bpm);
+        QTest::qWait(250);  // the window looks at the session every 100 ms
+        EXPECT_EQ(window->Pendulum.SliderTop, *pendulum::SliderTopForBpm(row.bpm));
+    }
+    ::ApplyOptions(*window, Read({"--no-link"}));
+    EXPECT_FALSE(session.joined);
+    EXPECT_FALSE(window->LinkJoined());
+    sys.link = nullptr;
 }
 
 }  // namespace

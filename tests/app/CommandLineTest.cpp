@@ -291,6 +291,43 @@ TEST(StartOptions, ABadValueNamesTheOptionAndWhatItAcceptsAndChangesNothing) {
     }
 }
 
+// --link and --no-link where Link is built in; a clear fault where it is not.
+TEST(StartOptions, LinkJoinsOrLeavesWhereBuiltIn) {
+    const std::string none =
+        "--link and --no-link need a build with Ableton Link, and this one has none\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<bool> link;  // with Link built in
+        std::string err;           // with Link built in, else `none`
+    } rows[] = {
+        {Words({"--link"}), true, ""},
+        {Words({"--l", "--link"}), true, ""},
+        {Words({"--no-link"}), false, ""},
+        {Words({"--no"}), false, ""},
+        {Words({"--link", "--no-link"}), std::nullopt, "--link and --no-link exclude each other\n"},
+        {Words({"--link=on"}), std::nullopt, "option '--link' doesn't allow an argument\n"},
+    };
+    const bool built = platform::LinkBuiltIn();
+    const std::string help = AnswerOptions(Words({"--help"}))->out;
+    EXPECT_EQ(help.find("--link, --no-link") != std::string::npos, built) << help;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const ArgumentsRead read = ReadCommandLine(row.arguments);
+        const bool argumentFault = row.arguments[0] == "--link=on";
+        const std::string err = built || argumentFault ? row.err : none;
+        if (err.empty()) {
+            EXPECT_FALSE(read.answer.has_value()) << read.answer->err;
+            EXPECT_EQ(read.options.link, row.link);
+            EXPECT_EQ(read.handOver.size(), row.arguments.size());
+        } else {
+            ASSERT_TRUE(read.answer.has_value());
+            EXPECT_EQ(read.answer->status, 2);
+            EXPECT_EQ(read.answer->err, "ruravove: " + err + kTry);
+            EXPECT_TRUE(read.options == StartOptions{});
+        }
+    }
+}
+
 // The real program while another copy holds the lock, with no display and a sound output that
 // would leave a file behind: an answer at all shows that it came before the lock and the
 // window, and no file shows that the sound device stayed closed.

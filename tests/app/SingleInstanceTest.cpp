@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ProgramRun.h"
+#include "platform/LinkSession.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -253,6 +254,14 @@ TEST_F(SingleInstance, ASecondStartsCommandLineIsHandedOverOrRefused) {
          2,
          "ruravove: --start, --stop and --toggle exclude each other\nTry 'ruravove --help' for "
          "more information.\n"},
+        // Refused in the second start: the first never joins the machine's network.
+        {{"--link", "--no-link"},
+         2,
+         std::string("ruravove: ") +
+             (platform::LinkBuiltIn()
+                  ? "--link and --no-link exclude each other"
+                  : "--link and --no-link need a build with Ableton Link, and this one has none") +
+             "\nTry 'ruravove --help' for more information.\n"},
         {{"--bogus"},
          2,
          "ruravove: unrecognized option '--bogus'\nTry 'ruravove --help' for more "
