@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,11 +12,16 @@
 #include <QMenu>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SwingLoopFixture.h"
@@ -342,6 +351,41 @@ class RememberedSettings : public WindowFixture {
     std::string path;
 };
 
+// Opens the FIFO at `fifo` from the other end when the test is still busy after a few seconds,
+// so that a call which waits on it returns and the test fails instead of hanging.
+class FifoWatch {
+  public:
+    FifoWatch(const std::string& fifo, int otherEnd)
+        : thread_([this, fifo, otherEnd] {
+              std::unique_lock<std::mutex> held(lock_);
+              if (wake_.wait_for(held, std::chrono::seconds(3), [this] { return done_; })) return;
+              blocked_ = true;
+              const int fd = ::open(fifo.c_str(), otherEnd | O_NONBLOCK);
+              std::this_thread::sleep_for(std::chrono::milliseconds(500));
+              char drain[8192];
+              while (fd >= 0 && ::read(fd, drain, sizeof drain) > 0) {
+              }
+              if (fd >= 0) ::close(fd);
+          }) {}
+    // True when the call had to be set free.
+    bool Blocked() {
+        {
+            std::lock_guard<std::mutex> held(lock_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        return blocked_;
+    }
+
+  private:
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    bool blocked_ = false;
+    std::thread thread_;
+};
+
 // Unticked, nothing is written, whatever the user changes and however the run ends.
 TEST_F(RememberedSettings, UntickedTheConfigurationFolderIsLeftAsItIs) {
     const QStringList before = Listing();
@@ -437,6 +481,69 @@ TEST_F(RememberedSettings, AFolderInTheFilesPlaceIsLeftAlone) {
     EXPECT_NE(errors.find("cannot be read"), std::string::npos) << errors;
     EXPECT_EQ(window->PracticeChoices(), Choices{});
     EXPECT_TRUE(QDir(QString::fromStdString(path)).exists());
+}
+
+// A FIFO in the file's place is never opened to wait for a writer: the defaults and one line.
+TEST_F(RememberedSettings, AFifoInTheFilesPlaceIsNotWaitedFor) {
+    ASSERT_TRUE(QDir().mkpath(config.path() + "/ruravove"));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    FifoWatch watch(path, O_WRONLY);
+    const std::string errors = ErrorsOf([&] { window->LoadSettings(); });
+    EXPECT_FALSE(watch.Blocked());
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(path + ": cannot be read"), std::string::npos) << errors;
+    EXPECT_EQ(window->PracticeChoices(), Choices{});
+    EXPECT_EQ(window->Pendulum.SliderTop, 131);
+    struct stat info {};
+    EXPECT_TRUE(::lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+// Writing opens nothing already in the folder: a link or a FIFO under any name beside the file
+// is neither followed nor waited on, and the file is the user's own.
+TEST_F(RememberedSettings, WritingFollowsNoLinkAndWaitsOnNoFifoBesideTheFile) {
+    const auto pipe = std::signal(SIGPIPE, SIG_IGN);  // should the FIFO be opened
+    QTemporaryDir elsewhere;
+    const std::string target = elsewhere.path().toStdString() + "/precious";
+    std::ofstream(target) << "mine\n";
+    const std::string beside = path + ".new";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link");
+        ASSERT_TRUE(QDir().mkpath(config.path() + "/ruravove"));
+        ::unlink(beside.c_str());
+        ::unlink(path.c_str());
+        ASSERT_EQ(fifo ? ::mkfifo(beside.c_str(), 0600) : ::symlink(target.c_str(), beside.c_str()),
+                  0);
+        FifoWatch watch(beside, O_RDONLY);
+        const std::string errors = ErrorsOf([&] { window->SetRememberSettings(true); });
+        EXPECT_FALSE(watch.Blocked());
+        EXPECT_EQ(errors, "");
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        ASSERT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_NE(FileText().find("version=1\n"), std::string::npos) << FileText();
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        ASSERT_EQ(::lstat(beside.c_str(), &info), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(info.st_mode) : S_ISLNK(info.st_mode));
+        EXPECT_EQ(
+            QDir(config.path() + "/ruravove")
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"settings", "settings.new"}));
+        window->SetRememberSettings(false);
+    }
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine\n");
+    std::signal(SIGPIPE, pipe);
+}
+
+// A file that cannot be put in place: one line, and nothing left behind in the folder.
+TEST_F(RememberedSettings, AFileThatCannotBeWrittenSaysSoAndLeavesNothing) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path + "/full")));
+    const std::string errors = ErrorsOf([&] { window->SetRememberSettings(true); });
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(path + ": cannot be written"), std::string::npos) << errors;
+    EXPECT_EQ(QDir(config.path() + "/ruravove")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"settings"}));
 }
 
 }  // namespace
