@@ -273,6 +273,32 @@ TEST_F(PracticeMenu, ARightClickOnTheReadoutOpensItAndTheKeyboardChooses) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// The silent bars' presets count bars, or beats while bars are off, in the singular for one.
+TEST_F(PracticeMenu, TheSilentBarsCountInTheSingularForOne) {
+    const auto silentTexts = [&](const Choices& choices) {
+        EXPECT_TRUE(window->ChoosePractice(choices));
+        window->ShowPracticeMenu(window->mapToGlobal(QPoint(10, 10)));
+        QMenu* menu = OpenMenu();
+        EXPECT_NE(menu, nullptr);
+        if (!menu) return QStringList();
+        const QStringList texts = Texts(menu->actions()[3]->menu()->actions()[1]->menu());
+        menu->close();
+        return texts;
+    };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(silentTexts(Choices{}),
+              (QStringList{"Aus", "2 Schläge spielen, 2 stumm", "3 Schläge spielen, 1 stumm",
+                           "4 Schläge spielen, 4 stumm", "1 Schlag spielen, 1 stumm"}));
+    Choices bars;
+    bars.beatsPerBar = 4;
+    bars.silent = practice::SilentBars{1, 3};  // from the command line: no preset
+    EXPECT_EQ(silentTexts(bars),
+              (QStringList{"Aus", "2 Takte spielen, 2 stumm", "3 Takte spielen, 1 stumm",
+                           "4 Takte spielen, 4 stumm", "1 Takt spielen, 1 stumm",
+                           "1 Takt spielen, 3 stumm"}));
+}
+
 // Shift+F10 and the menu key open it under the read-out; its choices show what is chosen.
 TEST_F(PracticeMenu, ShiftF10AndTheMenuKeyOpenItWithTheChoicesTicked) {
     window->show();
