@@ -95,6 +95,8 @@ TEST_F(Practising, AUsersOwnBellTakesThePlaceOfTheProgramsAndNoneLeavesThePlainT
     RunBeats(3);
     EXPECT_EQ(sys.Heard()[0].voicing.bellPath, own + "Glocke.wav");
     EXPECT_EQ(sys.Heard()[2].voicing.bellPath, own + "Glocke.wav");
+    // Should the user's not decode, the player rings the program's instead.
+    EXPECT_EQ(sys.Heard()[0].voicing.spareBellPath, bellFolder + "Glocke.wav");
 
     window->BellFolders = {AppPath + "none/"};
     sys.played.clear();
