@@ -39,7 +39,9 @@ std::string ReplaceFile(const std::string& path, const std::string& text) {
     const int fd = ::mkostemp(fresh.data(), O_CLOEXEC);
     if (fd < 0) return WhyNot("cannot create a file beside it");
     std::string why;
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) why = WhyNot("cannot write");
+    // No fsync: it would hold the window (START writes) for as long as the disk takes, and a
+    // file cut short by a crash reads as broken, which gives the defaults.
+    if (!WriteAll(fd, text)) why = WhyNot("cannot write");
     if (::close(fd) != 0 && why.empty()) why = WhyNot("cannot write");
     if (why.empty() && ::rename(fresh.c_str(), path.c_str()) != 0) why = WhyNot("cannot rename");
     if (!why.empty()) ::unlink(fresh.c_str());
