@@ -49,11 +49,14 @@ struct TickTime {
 };
 
 // How a tick sounds: at `gain` of its file's own level, and with the WAV at `bellPath` (none
-// when empty) mixed in from its first frame at `bellGain`. The defaults play the file as it is.
+// when empty) mixed in from its first frame at `bellGain`; the WAV at `spareBellPath` (the
+// shipped bell, behind the user's own) rings instead when `bellPath` cannot be decoded. The
+// defaults play the file as it is.
 struct TickVoicing {
     double gain = 1;
     std::string bellPath;
     double bellGain = 1;
+    std::string spareBellPath = {};
     bool Plain() const { return gain == 1 && bellPath.empty(); }
 };
 

@@ -22,13 +22,22 @@ std::string WithEndingInAnyCase(const std::string& stem) {
 
 }  // namespace
 
-std::string FindSound(const std::vector<std::string>& folders, const std::string& name) {
+std::vector<std::string> FindSounds(const std::vector<std::string>& folders,
+                                    const std::string& name, std::size_t most) {
     // The name is taken as typed: no trimming, no folder or extension handling.
+    std::vector<std::string> paths;
     for (const std::string& folder : folders) {
+        if (paths.size() >= most) break;
         if (folder.empty()) continue;  // it would name a file of the working folder
-        if (std::string path = WithEndingInAnyCase(folder + name); !path.empty()) return path;
+        if (std::string path = WithEndingInAnyCase(folder + name); !path.empty())
+            paths.push_back(std::move(path));
     }
-    return {};
+    return paths;
+}
+
+std::string FindSound(const std::vector<std::string>& folders, const std::string& name) {
+    std::vector<std::string> paths = FindSounds(folders, name, 1);
+    return paths.empty() ? std::string() : std::move(paths.front());
 }
 
 void PlayWave(platform::TickOutput& output, const std::vector<std::string>& folders,

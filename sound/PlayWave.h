@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,8 @@ void PlayVoiced(platform::TickOutput& output, const std::vector<std::string>& fo
 // The path of folder + name + ".wav" in the first of `folders` where it can be opened, as
 // PlayWave finds it; empty for none.
 std::string FindSound(const std::vector<std::string>& folders, const std::string& name);
+// The same paths in the first `most` folders that have one, in the folders' order.
+std::vector<std::string> FindSounds(const std::vector<std::string>& folders,
+                                    const std::string& name, std::size_t most);
 
 }  // namespace sound

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <iostream>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -71,6 +72,7 @@ struct TickPlayer::State {
     // The count may lead the swing: its map is settled, and not found off the clock's pace.
     std::atomic<bool> followable{false};
     std::uint64_t streamsOpened = 0;  // the player's thread only
+    std::string undecodedBell;        // the player's thread only: the last bell said to fail
     std::mutex doneLock;
     std::condition_variable doneWake;
     bool done = false;
@@ -142,15 +144,26 @@ struct TickPlayer::State {
         return until;
     }
 
+    // The bell's samples: its file's, or the spare's when that one cannot be decoded, which is
+    // said once, not at every bar.
+    std::vector<float> DecodeBell(const platform::TickVoicing& voicing) {
+        if (voicing.bellPath.empty()) return {};
+        std::vector<float> bell = platform::DecodeForMixing(voicing.bellPath, format, kMaxTickMs);
+        if (!bell.empty() || voicing.spareBellPath.empty()) return bell;
+        if (voicing.bellPath != undecodedBell) {
+            undecodedBell = voicing.bellPath;
+            std::cerr << "ruravove: " << undecodedBell
+                      << ": cannot be played as the bell; the shipped bell rings instead\n";
+        }
+        return platform::DecodeForMixing(voicing.spareBellPath, format, kMaxTickMs);
+    }
+
     // The tick's samples for the output: the file as it is, or voiced.
-    std::vector<std::uint8_t> Decode(const Request& tick) const {
+    std::vector<std::uint8_t> Decode(const Request& tick) {
         if (tick.voicing.Plain()) return platform::DecodeForOutput(tick.path, format, kMaxTickMs);
         std::vector<float> pcm = platform::DecodeForMixing(tick.path, format, kMaxTickMs);
         if (pcm.empty()) return {};
-        const std::vector<float> bell =
-            tick.voicing.bellPath.empty()
-                ? std::vector<float>{}
-                : platform::DecodeForMixing(tick.voicing.bellPath, format, kMaxTickMs);
+        const std::vector<float> bell = DecodeBell(tick.voicing);
         return platform::EncodeForOutput(
             MixVoices(pcm, tick.voicing.gain, bell, tick.voicing.bellGain), format);
     }

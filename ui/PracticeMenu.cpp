@@ -38,9 +38,14 @@ QString RampText(const Ramp& ramp, bool bars) {
     return text;
 }
 
+// "1 Takt", "2 Takte"; "1 Schlag", "2 Schläge".
+QString Count(int count, bool bars) {
+    if (bars) return count == 1 ? QStringLiteral("1 Takt") : QStringLiteral("%1 Takte").arg(count);
+    return count == 1 ? QStringLiteral("1 Schlag") : QStringLiteral("%1 Schläge").arg(count);
+}
+
 QString SilentText(const SilentBars& silent, bool bars) {
-    const QString unit = bars ? QStringLiteral("Takte") : QStringLiteral("Schläge");
-    return QStringLiteral("%1 %3 spielen, %2 stumm").arg(silent.play).arg(silent.rest).arg(unit);
+    return QStringLiteral("%1 spielen, %2 stumm").arg(Count(silent.play, bars)).arg(silent.rest);
 }
 
 // A group of choices, one ticked, in `menu`: each entry applies its change to the choices.
@@ -93,7 +98,7 @@ void frmMetronom::ShowPracticeMenu(QPoint globalPos) {
 
     ChoiceGroup beats(menu->addMenu(QStringLiteral("Takt")), now, choose);
     for (int count : practice::kBeatsPerBar)
-        beats.Add(count == 0 ? QStringLiteral("Aus") : QStringLiteral("%1 Schläge").arg(count),
+        beats.Add(count == 0 ? QStringLiteral("Aus") : Count(count, false),
                   [count](Choices& c) { c.beatsPerBar = count; });
 
     QMenu* accentMenu = menu->addMenu(QStringLiteral("Betonung"));

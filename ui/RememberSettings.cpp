@@ -2,11 +2,11 @@
 #include <QComboBox>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "common/WholePixel.h"
+#include "platform/ReadSmallFile.h"
+#include "platform/ReplaceFile.h"
 #include "ui/PictureBox.h"
 #include "ui/SoundName.h"
 #include "ui/frmMetronom.h"
@@ -15,39 +15,6 @@ namespace {
 
 void Complain(const std::string& path, const std::string& what) {
     std::cerr << "ruravove: " << path << ": " << what << '\n';
-}
-
-// The file's text, or nothing when it cannot be read; more than a settings file can hold
-// reads as too long.
-std::optional<std::string> ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text;
-    text.resize(practice::kMostSettingsBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) return std::nullopt;
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return text;
-}
-
-// Writes beside the file and renames it into place, so the file is always whole.
-bool WriteAll(const std::string& path, const std::string& text) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    const std::string fresh = path + ".new";
-    {
-        std::ofstream file(fresh, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.flush();
-        if (!file) {
-            std::filesystem::remove(fresh, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(fresh, path, error);
-    if (!error) return true;
-    std::filesystem::remove(fresh, error);
-    return false;
 }
 
 }  // namespace
@@ -71,7 +38,8 @@ void frmMetronom::LoadSettings() {
     // The file stays as it is until a setting changes, whatever it holds.
     remember_ = true;
     written_ = CurrentSettings();
-    const std::optional<std::string> text = ReadAll(SettingsPath);
+    const std::optional<std::string> text =
+        platform::ReadSmallFile(SettingsPath, practice::kMostSettingsBytes);
     const practice::SettingsRead read =
         text ? practice::ReadSettings(*text) : practice::SettingsRead{{}, "cannot be read"};
     if (!read.settings) {
@@ -107,8 +75,9 @@ void frmMetronom::KeepSettings() {
     if (!remember_) return;
     const practice::Settings now = CurrentSettings();
     if (written_ == now) return;
-    if (WriteAll(SettingsPath, practice::SettingsText(now)))
+    if (const std::string why = platform::ReplaceFile(SettingsPath, practice::SettingsText(now));
+        why.empty())
         written_ = now;
     else
-        Complain(SettingsPath, "cannot be written");
+        Complain(SettingsPath, "cannot be written (" + why + ")");
 }

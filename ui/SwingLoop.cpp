@@ -60,7 +60,12 @@ std::string frmMetronom::TickName() const {
 
 void frmMetronom::PlayTick(const HandedTick& tick) {
     platform::TickVoicing voicing{tick.beat.tickGain, {}, tick.beat.bellGain};
-    if (tick.beat.bellGain > 0) voicing.bellPath = sound::FindSound(BellFolders, "Glocke");
+    if (tick.beat.bellGain > 0) {
+        // The user's own bell, and behind it the shipped one should the user's not decode.
+        std::vector<std::string> bells = sound::FindSounds(BellFolders, "Glocke", 2);
+        if (!bells.empty()) voicing.bellPath = std::move(bells[0]);
+        if (bells.size() > 1) voicing.spareBellPath = std::move(bells[1]);
+    }
     sound::PlayVoiced(sys_, SoundFolders, tick.name, tick.when, voicing);
 }
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -209,6 +210,29 @@ TEST_F(DiskPlayerTest, AVoicedTickPlaysAtItsLevelWithTheBellFromItsFirstFrame) {
     ASSERT_EQ(runs.size(), 6u);
     EXPECT_EQ(runs[5].level, 8192);
     EXPECT_EQ(runs[5].length, 480);
+}
+
+// A bell that cannot be decoded (a broken one of the user's) gives way to the spare, the
+// shipped bell, at every bar; it is said once.
+TEST_F(DiskPlayerTest, ABellThatCannotBeDecodedGivesWayToTheSpare) {
+    const std::vector<unsigned char> junk = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'j', 'u', 'n', 'k'};
+    const std::string broken = folder.Write("Glocke.wav", junk);
+    const platform::TickVoicing voicing{1, broken, 0.5, Sound("spare.wav", 0.25, 960)};
+    testing::internal::CaptureStderr();
+    for (int bar = 0; bar < 2; ++bar) {
+        player.Play(Sound("tick.wav", 0.25, 480), At(Now()), voicing);
+        PlayOn(4800);
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const auto runs = Runs(Left());
+    ASSERT_EQ(runs.size(), 4u);
+    for (std::size_t bar = 0; bar < 2; ++bar) {
+        EXPECT_EQ(runs[2 * bar].level, 12288) << bar;  // 0.25 + 0.5 * 0.25
+        EXPECT_EQ(runs[2 * bar + 1].level, 4096) << bar;
+        EXPECT_EQ(runs[2 * bar + 1].length, 480) << bar;
+    }
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(broken), std::string::npos) << errors;
 }
 
 TEST_F(DiskPlayerTest, PlayBeforeStartIsSilence) {

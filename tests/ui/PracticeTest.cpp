@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,11 +12,16 @@
 #include <QMenu>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SwingLoopFixture.h"
@@ -87,6 +96,8 @@ TEST_F(Practising, AUsersOwnBellTakesThePlaceOfTheProgramsAndNoneLeavesThePlainT
     RunBeats(3);
     EXPECT_EQ(sys.Heard()[0].voicing.bellPath, own + "Glocke.wav");
     EXPECT_EQ(sys.Heard()[2].voicing.bellPath, own + "Glocke.wav");
+    // Should the user's not decode, the player rings the program's instead.
+    EXPECT_EQ(sys.Heard()[0].voicing.spareBellPath, bellFolder + "Glocke.wav");
 
     window->BellFolders = {AppPath + "none/"};
     sys.played.clear();
@@ -270,6 +281,32 @@ TEST_F(PracticeMenu, ARightClickOnTheReadoutOpensItAndTheKeyboardChooses) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// The silent bars' presets count bars, or beats while bars are off, in the singular for one.
+TEST_F(PracticeMenu, TheSilentBarsCountInTheSingularForOne) {
+    const auto silentTexts = [&](const Choices& choices) {
+        EXPECT_TRUE(window->ChoosePractice(choices));
+        window->ShowPracticeMenu(window->mapToGlobal(QPoint(10, 10)));
+        QMenu* menu = OpenMenu();
+        EXPECT_NE(menu, nullptr);
+        if (!menu) return QStringList();
+        const QStringList texts = Texts(menu->actions()[3]->menu()->actions()[1]->menu());
+        menu->close();
+        return texts;
+    };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(silentTexts(Choices{}),
+              (QStringList{"Aus", "2 Schläge spielen, 2 stumm", "3 Schläge spielen, 1 stumm",
+                           "4 Schläge spielen, 4 stumm", "1 Schlag spielen, 1 stumm"}));
+    Choices bars;
+    bars.beatsPerBar = 4;
+    bars.silent = practice::SilentBars{1, 3};  // from the command line: no preset
+    EXPECT_EQ(silentTexts(bars),
+              (QStringList{"Aus", "2 Takte spielen, 2 stumm", "3 Takte spielen, 1 stumm",
+                           "4 Takte spielen, 4 stumm", "1 Takt spielen, 1 stumm",
+                           "1 Takt spielen, 3 stumm"}));
+}
+
 // Shift+F10 and the menu key open it under the read-out; its choices show what is chosen.
 TEST_F(PracticeMenu, ShiftF10AndTheMenuKeyOpenItWithTheChoicesTicked) {
     window->show();
@@ -346,6 +383,41 @@ class RememberedSettings : public WindowFixture {
 
     QTemporaryDir config;
     std::string path;
+};
+
+// Opens the FIFO at `fifo` from the other end when the test is still busy after a few seconds,
+// so that a call which waits on it returns and the test fails instead of hanging.
+class FifoWatch {
+  public:
+    FifoWatch(const std::string& fifo, int otherEnd)
+        : thread_([this, fifo, otherEnd] {
+              std::unique_lock<std::mutex> held(lock_);
+              if (wake_.wait_for(held, std::chrono::seconds(3), [this] { return done_; })) return;
+              blocked_ = true;
+              const int fd = ::open(fifo.c_str(), otherEnd | O_NONBLOCK);
+              std::this_thread::sleep_for(std::chrono::milliseconds(500));
+              char drain[8192];
+              while (fd >= 0 && ::read(fd, drain, sizeof drain) > 0) {
+              }
+              if (fd >= 0) ::close(fd);
+          }) {}
+    // True when the call had to be set free.
+    bool Blocked() {
+        {
+            std::lock_guard<std::mutex> held(lock_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        return blocked_;
+    }
+
+  private:
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    bool blocked_ = false;
+    std::thread thread_;
 };
 
 // Unticked, nothing is written, whatever the user changes and however the run ends.
@@ -443,6 +515,69 @@ TEST_F(RememberedSettings, AFolderInTheFilesPlaceIsLeftAlone) {
     EXPECT_NE(errors.find("cannot be read"), std::string::npos) << errors;
     EXPECT_EQ(window->PracticeChoices(), Choices{});
     EXPECT_TRUE(QDir(QString::fromStdString(path)).exists());
+}
+
+// A FIFO in the file's place is never opened to wait for a writer: the defaults and one line.
+TEST_F(RememberedSettings, AFifoInTheFilesPlaceIsNotWaitedFor) {
+    ASSERT_TRUE(QDir().mkpath(config.path() + "/ruravove"));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    FifoWatch watch(path, O_WRONLY);
+    const std::string errors = ErrorsOf([&] { window->LoadSettings(); });
+    EXPECT_FALSE(watch.Blocked());
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(path + ": cannot be read"), std::string::npos) << errors;
+    EXPECT_EQ(window->PracticeChoices(), Choices{});
+    EXPECT_EQ(window->Pendulum.SliderTop, 131);
+    struct stat info {};
+    EXPECT_TRUE(::lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+// Writing opens nothing already in the folder: a link or a FIFO under any name beside the file
+// is neither followed nor waited on, and the file is the user's own.
+TEST_F(RememberedSettings, WritingFollowsNoLinkAndWaitsOnNoFifoBesideTheFile) {
+    const auto pipe = std::signal(SIGPIPE, SIG_IGN);  // should the FIFO be opened
+    QTemporaryDir elsewhere;
+    const std::string target = elsewhere.path().toStdString() + "/precious";
+    std::ofstream(target) << "mine\n";
+    const std::string beside = path + ".new";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link");
+        ASSERT_TRUE(QDir().mkpath(config.path() + "/ruravove"));
+        ::unlink(beside.c_str());
+        ::unlink(path.c_str());
+        ASSERT_EQ(fifo ? ::mkfifo(beside.c_str(), 0600) : ::symlink(target.c_str(), beside.c_str()),
+                  0);
+        FifoWatch watch(beside, O_RDONLY);
+        const std::string errors = ErrorsOf([&] { window->SetRememberSettings(true); });
+        EXPECT_FALSE(watch.Blocked());
+        EXPECT_EQ(errors, "");
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        ASSERT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_NE(FileText().find("version=1\n"), std::string::npos) << FileText();
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        ASSERT_EQ(::lstat(beside.c_str(), &info), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(info.st_mode) : S_ISLNK(info.st_mode));
+        EXPECT_EQ(
+            QDir(config.path() + "/ruravove")
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"settings", "settings.new"}));
+        window->SetRememberSettings(false);
+    }
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine\n");
+    std::signal(SIGPIPE, pipe);
+}
+
+// A file that cannot be put in place: one line, and nothing left behind in the folder.
+TEST_F(RememberedSettings, AFileThatCannotBeWrittenSaysSoAndLeavesNothing) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path + "/full")));
+    const std::string errors = ErrorsOf([&] { window->SetRememberSettings(true); });
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(path + ": cannot be written"), std::string::npos) << errors;
+    EXPECT_EQ(QDir(config.path() + "/ruravove")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"settings"}));
 }
 
 }  // namespace
