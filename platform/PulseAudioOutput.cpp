@@ -113,10 +113,29 @@ void PulseAudioOutput::WaitUntilReady() {
     }
 }
 
+// The loop's thread, off the stream's callbacks: only the answer is kept.
+void PulseAudioOutput::OnSinkInput(pa_context*, const pa_sink_input_info* info, int eol,
+                                   void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (info != nullptr) output->sinkless_ = info->sink == PA_INVALID_INDEX;
+    if (eol != 0) pa_threaded_mainloop_signal(output->loop_, 0);
+}
+
+// Under the loop's lock. A server without a sink is silence on both servers: PulseAudio ends
+// the stream whose sink went, PipeWire keeps it with no sink, stalled, and moves it to a sink
+// that comes later with the ticks it held, late. The player treats both as a lost output.
+void PulseAudioOutput::AskForSink() {
+    if (sinkAsked_ != nullptr && pa_operation_get_state(sinkAsked_) == PA_OPERATION_RUNNING) return;
+    if (sinkAsked_ != nullptr) pa_operation_unref(sinkAsked_);
+    sinkAsked_ = pa_context_get_sink_input_info(context_, pa_stream_get_index(stream_),
+                                                &PulseAudioOutput::OnSinkInput, this);
+}
+
 std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     Close();
     running_ = false;
     realtimeAsked_ = false;
+    sinkless_ = false;
     fill_ = fill;
     fillContext_ = context;
     loop_ = pa_threaded_mainloop_new();
@@ -171,6 +190,14 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
         ok = pa_stream_get_state(stream_) == PA_STREAM_READY;
     }
     if (ok) {
+        AskForSink();
+        while (sinkAsked_ != nullptr &&
+               pa_operation_get_state(sinkAsked_) == PA_OPERATION_RUNNING &&
+               Good(pa_context_get_state(context_)))
+            pa_threaded_mainloop_wait(loop_);
+        ok = !sinkless_;
+    }
+    if (ok) {
         // The latency the server granted, not the one asked for.
         if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_)) {
             const StreamBuffers got =
@@ -200,8 +227,12 @@ void PulseAudioOutput::Resume() {
 bool PulseAudioOutput::Lost() {
     if (loop_ == nullptr) return false;
     pa_threaded_mainloop_lock(loop_);
-    const bool lost = !Good(pa_context_get_state(context_)) ||
-                      (stream_ != nullptr && !Good(pa_stream_get_state(stream_)));
+    bool lost = !Good(pa_context_get_state(context_)) ||
+                (stream_ != nullptr && !Good(pa_stream_get_state(stream_)));
+    if (!lost && stream_ != nullptr) {
+        lost = sinkless_;
+        AskForSink();  // for the next look
+    }
     pa_threaded_mainloop_unlock(loop_);
     return lost;
 }
@@ -209,6 +240,11 @@ bool PulseAudioOutput::Lost() {
 void PulseAudioOutput::Close() {
     if (loop_ == nullptr) return;
     pa_threaded_mainloop_lock(loop_);
+    if (sinkAsked_ != nullptr) {
+        pa_operation_cancel(sinkAsked_);
+        pa_operation_unref(sinkAsked_);
+        sinkAsked_ = nullptr;
+    }
     if (stream_ != nullptr) {
         // Disconnecting drops what the server still holds of the stream: nothing more sounds.
         pa_stream_set_write_callback(stream_, nullptr, nullptr);

@@ -5,6 +5,8 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_operation;
+struct pa_sink_input_info;
 
 namespace platform {
 
@@ -25,6 +27,8 @@ class PulseAudioOutput final : public AudioOutput {
   private:
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
     void WaitUntilReady();
+    static void OnSinkInput(pa_context*, const pa_sink_input_info* info, int eol, void* self);
+    void AskForSink();
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
@@ -34,6 +38,9 @@ class PulseAudioOutput final : public AudioOutput {
     // Under the loop's lock.
     bool running_ = false;
     bool realtimeAsked_ = false;
+    // The server's latest answer on which sink plays the stream, and the question in flight.
+    bool sinkless_ = false;
+    pa_operation* sinkAsked_ = nullptr;
     AudioFormat format_;
     int requestFrames_ = 16;  // the frames of each buffer
 };
