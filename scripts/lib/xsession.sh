@@ -23,42 +23,72 @@ wait_for() {
 
 xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# Succeeds when a window mapped now gets decorated within 2 seconds. openbox names itself on the
-# root before its start-up is over, and a window mapped in between is never managed: it stays
-# unmapped for good.
+# Succeeds when a probe window gets decorated within 2 seconds of showing up. openbox names itself
+# on the root before its start-up is over, and a window mapped in between is never managed: it
+# stays unmapped for good. The probe itself may take long to show up on a loaded machine: that
+# wait is the session's budget, not openbox's 2 seconds.
+xsession_probe_shown() { xdotool search --name '^xsession-probe$' 2>/dev/null | head -1 | grep -q .; }
 xsession_decorates_a_window() {
   xmessage -title xsession-probe -geometry 40x20+0+0 probe 2>/dev/null &
   local probe=$! decorated=1 window _
-  for _ in $(seq 40); do
+  if wait_for xsession_probe_shown; then
     window=$(xdotool search --name '^xsession-probe$' 2>/dev/null | head -1)
-    if [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-      decorated=0
-      break
-    fi
-    sleep 0.05
-  done
+    for _ in $(seq 40); do
+      if xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+        decorated=0
+        break
+      fi
+      sleep 0.05
+    done
+  fi
   kill "$probe" 2>/dev/null || true
   wait "$probe" 2>/dev/null || true
   return "$decorated"
 }
 
-xsession_start() {
+xsession_answers() { xprop -root >/dev/null 2>&1; }
+
+# Succeeds once openbox, process $1, names itself on the root or has ended.
+xsession_wm_ready_or_ended() { xsession_wm_ready || ! kill -0 "$1" 2>/dev/null; }
+
+# One try at the session: on a loaded machine openbox now and then fails to open a display that
+# Xvfb has just announced, or misses every window; the next try starts both anew.
+xsession_try() {
   xsession_dir=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX")
   Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp \
     3>"$xsession_dir/display" 2>"$xsession_dir/xvfb.log" &
   xsession_pids+=($!)
   if ! wait_for test -s "$xsession_dir/display"; then
-    echo "Xvfb did not start:" >&2
-    cat "$xsession_dir/xvfb.log" >&2
+    echo "Xvfb did not start" >&2
     return 1
   fi
   DISPLAY=":$(cat "$xsession_dir/display")"
   export DISPLAY
+  if ! wait_for xsession_answers; then
+    echo "Xvfb does not answer on $DISPLAY" >&2
+    return 1
+  fi
   mkdir -m 700 "$xsession_dir/home"
   HOME=$xsession_dir/home XDG_CONFIG_HOME=$xsession_dir/home/.config openbox --sm-disable \
     >"$xsession_dir/openbox.log" 2>&1 &
-  xsession_pids+=($!)
-  wait_for xsession_wm_ready && wait_for xsession_decorates_a_window
+  local openbox=$!
+  xsession_pids+=("$openbox")
+  if ! wait_for xsession_wm_ready_or_ended "$openbox" || ! kill -0 "$openbox" 2>/dev/null ||
+    ! wait_for xsession_decorates_a_window; then
+    echo "openbox did not manage a window" >&2
+    return 1
+  fi
+}
+
+xsession_start() {
+  local attempt
+  for attempt in 1 2 3; do
+    xsession_try "$@" && return 0
+    echo "X session, try $attempt of 3: Xvfb's and openbox's logs:" >&2
+    cat "$xsession_dir/xvfb.log" "$xsession_dir/openbox.log" >&2 || true
+    xsession_stop
+  done
+  return 1
 }
 
 xsession_stop() {

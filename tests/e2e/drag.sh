@@ -10,6 +10,7 @@ wait_for_window
 while read -r button dx dy what; do
   read -r x y _ <<<"$(geometry)"
   drag "$button" 30 250 "$dx" "$dy"
+  moves_to "$((x + dx)) $((y + dy))" || true
   expect_eq "a $what drag moves the window with the pointer" "$(position)" "$((x + dx)) $((y + dy))"
 done <<'DRAGS'
 1 37 23 left
@@ -21,6 +22,7 @@ DRAGS
 while read -r gx gy tx ty; do
   read -r x y _ <<<"$(geometry)"
   drag 1 "$gx" "$gy" $((tx - x)) $((ty - y))
+  moves_to "$tx $ty" || true
   sleep 0.3
   expect_eq "dragged beyond the edges to $tx $ty" "$(position)" "$tx $ty"
 done <<'EDGES'
@@ -28,7 +30,11 @@ done <<'EDGES'
 175 110 800 560
 EDGES
 
+# The move lands before the presses below, which must find the window where it is.
+moved_from() { [ "$(position)" != "$1" ]; }
+before=$(position)
 xdotool windowmove "$id" 200 100
+wait_for moved_from "$before"
 # Controls on the face: a press on the middle of one belongs to it.
 while read -r control what; do
   before=$(position)

@@ -34,6 +34,21 @@ wait_for closes_on_a_key
 pids+=("$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
   org.freedesktop.DBus.GetConnectionUnixProcessID string:org.kde.kglobalaccel |
   awk '/uint32/ {print $2}')")
+# The service has the shortcut's name before KWin grabs its key, which on a loaded machine comes
+# seconds later: a window that Alt+F4 closes shows the key is KWin's.
+alt_f4_closes_a_window() {
+  xmessage -title kwin-probe probe 2>/dev/null &
+  local probe=$! closed=1 window
+  if wait_for xdotool search --onlyvisible --name '^kwin-probe$' >/dev/null 2>&1; then
+    window=$(xdotool search --onlyvisible --name '^kwin-probe$' | head -1)
+    xdotool windowactivate --sync "$window" key alt+F4 2>/dev/null || true
+    ! ended_within "$probe" 2 || closed=0
+  fi
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" 2>/dev/null || true
+  return "$closed"
+}
+wait_for alt_f4_closes_a_window
 
 start_program
 wait_for_window

@@ -89,7 +89,7 @@ while read -r dpi scale; do
   # shellcheck disable=SC2046
   click_at $(at $(middle_of Check1))  # STOP
   pointer_away
-  settled_picture "$work/stopped.png"
+  picture_becomes "$work/$dpi.png" "$work/stopped.png" || true
   expect_eq "Xft.dpi $dpi: a click on STOP brings back the rest pose" \
     "$(differing_pixels "$work/$dpi.png" "$work/stopped.png")" 0
 

@@ -122,6 +122,15 @@ geometry() {
     /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 position() { geometry | cut -d' ' -f1,2; }
+# Succeeds once the window's client area is at "x y", at the latest after 5 seconds: the window
+# manager moves the window when it gets to it, which on a loaded machine takes a while.
+moves_to() {
+  local deadline=$((${EPOCHREALTIME/./} + 5000000))
+  until [ "$(position)" = "$1" ]; do
+    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
 
 net_wm_state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null || true; }
 is_above() { grep -q _NET_WM_STATE_ABOVE <<<"$(net_wm_state)"; }
@@ -176,11 +185,21 @@ settled_picture() {
   return 1
 }
 
+# Writes pictures of the window to $2 until one equals $1, for at most 5 seconds. Two equal
+# pictures in a row tell nothing on a loaded machine: a starved program draws no frame between.
+picture_becomes() {
+  local deadline=$((${EPOCHREALTIME/./} + 5000000))
+  until import -window "$id" "$2" && [ "$(differing_pixels "$1" "$2")" = 0 ]; do
+    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
 # Clicks STOP and expects the window back in the rest pose of $work/rest.png.
 stop_and_expect_rest_pose() {
   click_on Check1  # STOP
   pointer_away
-  settled_picture "$work/stopped.png"
+  picture_becomes "$work/rest.png" "$work/stopped.png" || true
   expect_eq "pixels that differ from the rest pose after STOP" \
     "$(differing_pixels "$work/rest.png" "$work/stopped.png")" 0
 }
