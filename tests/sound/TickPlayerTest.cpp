@@ -443,7 +443,10 @@ TEST_P(SinklessServer, IsSilenceUntilASinkComes) {
     const auto& [output, sinkless] = GetParam();
     StartServer();
     if (sinkless.standIn) {
-        ASSERT_EQ(std::system("pactl load-module module-always-sink >/dev/null"), 0);
+        // PipeWire 0.3's pulse server has it loaded from the start.
+        ASSERT_EQ(std::system("pactl list short modules | grep -q module-always-sink || "
+                              "pactl load-module module-always-sink >/dev/null"),
+                  0);
     }
     Sink("off");
     sound::TickPlayer player(output.make());
