@@ -8,6 +8,7 @@
 #include "platform/MonotonicClock.h"
 #include "platform/OutputFormat.h"
 #include "platform/ServerLatency.h"
+#include "platform/SoundServerProbe.h"
 #include "platform/ThreadPriority.h"
 
 namespace platform {
@@ -113,10 +114,65 @@ void PulseAudioOutput::WaitUntilReady() {
     }
 }
 
+// The loop's thread, off the stream's callbacks: only the answers are kept.
+void PulseAudioOutput::OnSinkInput(pa_context*, const pa_sink_input_info* info, int eol,
+                                   void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (info != nullptr) output->streamSinkless_ = info->sink == PA_INVALID_INDEX;
+    if (eol != 0) pa_threaded_mainloop_signal(output->loop_, 0);
+}
+
+void PulseAudioOutput::OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (info != nullptr) output->serverSinkless_ = !NamesASink(info->default_sink_name);
+    pa_threaded_mainloop_signal(output->loop_, 0);
+}
+
+namespace {
+
+bool Running(pa_operation* operation) {
+    return operation != nullptr && pa_operation_get_state(operation) == PA_OPERATION_RUNNING;
+}
+
+// Puts a new question in place of one answered.
+template <typename Ask>
+void AskAgain(pa_operation*& asked, Ask ask) {
+    if (Running(asked)) return;
+    if (asked != nullptr) pa_operation_unref(asked);
+    asked = ask();
+}
+
+void Forget(pa_operation*& asked) {
+    if (asked == nullptr) return;
+    pa_operation_cancel(asked);
+    pa_operation_unref(asked);
+    asked = nullptr;
+}
+
+}  // namespace
+
+// Under the loop's lock. A server without a sink is silence on both servers, and the player
+// treats it as a lost output: PulseAudio ends the stream whose sink went, PipeWire keeps it with
+// no sink, stalled, and moves it to a sink that comes later with the ticks it held, late; where
+// a stand-in takes the last sink's place, the stream plays into it.
+void PulseAudioOutput::AskForSink() {
+    AskAgain(sinkAsked_, [&] {
+        return pa_context_get_sink_input_info(context_, pa_stream_get_index(stream_),
+                                              &PulseAudioOutput::OnSinkInput, this);
+    });
+    AskAgain(serverAsked_, [&] {
+        return pa_context_get_server_info(context_, &PulseAudioOutput::OnServerInfo, this);
+    });
+}
+
+bool PulseAudioOutput::Sinkless() const { return streamSinkless_ || serverSinkless_; }
+
 std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     Close();
     running_ = false;
     realtimeAsked_ = false;
+    streamSinkless_ = false;
+    serverSinkless_ = false;
     fill_ = fill;
     fillContext_ = context;
     loop_ = pa_threaded_mainloop_new();
@@ -171,6 +227,13 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
         ok = pa_stream_get_state(stream_) == PA_STREAM_READY;
     }
     if (ok) {
+        AskForSink();
+        while ((Running(sinkAsked_) || Running(serverAsked_)) &&
+               Good(pa_context_get_state(context_)))
+            pa_threaded_mainloop_wait(loop_);
+        ok = !Sinkless();
+    }
+    if (ok) {
         // The latency the server granted, not the one asked for.
         if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_)) {
             const StreamBuffers got =
@@ -200,8 +263,12 @@ void PulseAudioOutput::Resume() {
 bool PulseAudioOutput::Lost() {
     if (loop_ == nullptr) return false;
     pa_threaded_mainloop_lock(loop_);
-    const bool lost = !Good(pa_context_get_state(context_)) ||
-                      (stream_ != nullptr && !Good(pa_stream_get_state(stream_)));
+    bool lost = !Good(pa_context_get_state(context_)) ||
+                (stream_ != nullptr && !Good(pa_stream_get_state(stream_)));
+    if (!lost && stream_ != nullptr) {
+        lost = Sinkless();
+        AskForSink();  // for the next look
+    }
     pa_threaded_mainloop_unlock(loop_);
     return lost;
 }
@@ -209,6 +276,8 @@ bool PulseAudioOutput::Lost() {
 void PulseAudioOutput::Close() {
     if (loop_ == nullptr) return;
     pa_threaded_mainloop_lock(loop_);
+    Forget(sinkAsked_);
+    Forget(serverAsked_);
     if (stream_ != nullptr) {
         // Disconnecting drops what the server still holds of the stream: nothing more sounds.
         pa_stream_set_write_callback(stream_, nullptr, nullptr);

@@ -5,6 +5,9 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_operation;
+struct pa_sink_input_info;
+struct pa_server_info;
 
 namespace platform {
 
@@ -25,6 +28,10 @@ class PulseAudioOutput final : public AudioOutput {
   private:
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
     void WaitUntilReady();
+    static void OnSinkInput(pa_context*, const pa_sink_input_info* info, int eol, void* self);
+    static void OnServerInfo(pa_context*, const pa_server_info* info, void* self);
+    void AskForSink();
+    bool Sinkless() const;
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
@@ -34,6 +41,12 @@ class PulseAudioOutput final : public AudioOutput {
     // Under the loop's lock.
     bool running_ = false;
     bool realtimeAsked_ = false;
+    // The server's latest answers on the stream's sink and its default sink, and the questions
+    // in flight.
+    bool streamSinkless_ = false;
+    bool serverSinkless_ = false;
+    pa_operation* sinkAsked_ = nullptr;
+    pa_operation* serverAsked_ = nullptr;
     AudioFormat format_;
     int requestFrames_ = 16;  // the frames of each buffer
 };

@@ -57,6 +57,12 @@ AudioFormat Planned(int framesPerSecond) {
     return format;
 }
 
+// A server that answers and has no sink.
+bool SinklessServer() {
+    const ProbedServer server = ProbeSoundServer(kProbeMs);
+    return server.server != SoundServer::kUnknown && !server.hasSink;
+}
+
 }  // namespace
 
 void SdlAudioOutput::SetProcessDefaults() {
@@ -97,10 +103,7 @@ std::optional<AudioFormat> SdlAudioOutput::Open(Fill fill, void* context) {
     // SDL's PulseAudio driver takes the length of the server's default sink name, which a
     // server without a sink does not have: the process would crash. Such a server is silence
     // until a sink comes.
-    if (OnPulseAudio()) {
-        const ProbedServer server = ProbeSoundServer(kProbeMs);
-        if (server.server != SoundServer::kUnknown && !server.hasSink) return std::nullopt;
-    }
+    if (OnPulseAudio() && SinklessServer()) return std::nullopt;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::nullopt;
     subsystemUp_ = true;
     fill_ = fill;
@@ -134,7 +137,11 @@ std::optional<AudioFormat> SdlAudioOutput::Open(Fill fill, void* context) {
 void SdlAudioOutput::Resume() { SDL_PauseAudioDevice(device_, 0); }
 
 bool SdlAudioOutput::Lost() {
-    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING;
+    if (device_ == 0) return false;
+    if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING) return true;
+    // PipeWire keeps a stream whose sink went, stalled, where PulseAudio ends it: silence, as
+    // for a server that has no sink at the opening.
+    return OnPulseAudio() && SinklessServer();
 }
 
 void SdlAudioOutput::Close() {

@@ -24,12 +24,16 @@ void OnServerInfo(pa_context*, const pa_server_info* info, void* userdata) {
         probe->got.server = std::strstr(info->server_name, "PipeWire") != nullptr
                                 ? SoundServer::kPipeWire
                                 : SoundServer::kPulseAudio;
-    // With no sink, PipeWire 1.x's pulse server names its placeholder for the default.
-    probe->got.hasSink = info->default_sink_name != nullptr && *info->default_sink_name != 0 &&
-                         std::strcmp(info->default_sink_name, "@DEFAULT_SINK@") != 0;
+    probe->got.hasSink = NamesASink(info->default_sink_name);
 }
 
 }  // namespace
+
+bool NamesASink(const char* defaultSinkName) {
+    return defaultSinkName != nullptr && *defaultSinkName != 0 &&
+           std::strcmp(defaultSinkName, "@DEFAULT_SINK@") != 0 &&
+           std::strcmp(defaultSinkName, "auto_null") != 0;
+}
 
 ProbedServer ProbeSoundServer(int timeoutMs) {
     pa_mainloop* loop = pa_mainloop_new();

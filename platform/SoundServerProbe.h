@@ -8,9 +8,14 @@ namespace platform {
 // `timeoutMs`: an unknown server when none answers in time.
 struct ProbedServer {
     SoundServer server = SoundServer::kUnknown;
-    bool hasSink = false;  // it names a default sink; a headless one, or one whose last device
-                           // went, has none
+    bool hasSink = false;  // NamesASink() of its default sink; a headless one, or one whose
+                           // last device went, has none
 };
 ProbedServer ProbeSoundServer(int timeoutMs);
+
+// Whether a server whose default sink has this name has a sink that sounds: none, PipeWire 1.x's
+// placeholder and the stand-in both servers put in place of the last sink gone ("auto_null",
+// a null sink) are none.
+bool NamesASink(const char* defaultSinkName);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A sound server with no sink (a headless one, or one whose last device went): START with no
 # sink, the sink taken away mid-swing, and START after that all leave the program swinging in
-# silence, and its stream comes back once a sink does.
+# silence, and the ticks come back on the beat once a sink does.
 source "$(dirname "$0")/session.sh" "$@"
 start_session
 
@@ -23,6 +23,21 @@ swinging() {
   import -window "$id" "$work/b.png"
   [ "$(differing_pixels "$work/a.png" "$work/b.png")" -gt 0 ]
 }
+here=$(cd "$(dirname "$0")" && pwd)
+# What a sink that comes hears: 4 s of ticks, every interval the start-up beat (within 3 ms),
+# none held from before the sink came and played late. The recording may begin inside a tick.
+on_the_beat() {
+  local first_frame
+  first_frame=$(python3 "$here/../../bench/tick_timing/record_monitor.py" ticks.monitor 4 \
+    "$work/ticks.wav")
+  python3 "$here/tick_instants.py" "$work/ticks.wav" "$first_frame" >"$work/ticks"
+  awk -v ms="$(beat_ms 120)" '
+    NR > 2 { d = $1 - last; if (d > ms - 3 && d < ms + 3) good++; else bad = bad " " d }
+    { last = $1 }
+    END { if (bad != "" || good < 5) printf "%d on the beat, odd intervals:%s", good, bad
+          else print "ok" }' "$work/ticks"
+}
+
 # Past the player's first opening and a retry a second later.
 silent_and_swinging() {
   sleep 1.5
@@ -39,6 +54,7 @@ click_on Check1  # START
 silent_and_swinging "START with no sink"
 sink on
 expect "a sink that comes gets the ticks" wait_for has_stream
+expect_eq "a sink that comes: the ticks" "$(on_the_beat)" ok
 
 sink off
 silent_and_swinging "the sink gone mid-swing"
@@ -48,6 +64,7 @@ click_on Check1  # START
 silent_and_swinging "START after the sink went"
 sink on
 expect "the sink back gets the ticks" wait_for has_stream
+expect_eq "the sink back: the ticks" "$(on_the_beat)" ok
 
 xdotool windowactivate --sync "$id" key alt+F4
 end_of "$program_pid" 1

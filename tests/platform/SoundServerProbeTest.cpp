@@ -57,6 +57,15 @@ TEST_F(SoundServerProbe, NamesTheServerThatAnswersAndWhetherItHasASink) {
     EXPECT_FALSE(sinkless.hasSink);
 }
 
+// The default sink's names of a server without a sink that sounds: none, PipeWire 1.x's
+// placeholder, and the null sink either server puts in place of the last one gone.
+TEST(NamesASink, OnlyASinkOfItsOwn) {
+    for (const char* none : {static_cast<const char*>(nullptr), "", "@DEFAULT_SINK@", "auto_null"})
+        EXPECT_FALSE(platform::NamesASink(none)) << (none != nullptr ? none : "(null)");
+    for (const char* sink : {"ticks", "alsa_output.pci-0000_00_1f.3.analog-stereo", "auto_null2"})
+        EXPECT_TRUE(platform::NamesASink(sink)) << sink;
+}
+
 // None there, or one that stopped answering: unknown, and no longer than the time given.
 TEST_F(SoundServerProbe, GivesUpOnAServerThatDoesNotAnswer) {
     const double before = platform::MonotonicMs();

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "CaseName.h"
@@ -449,11 +450,30 @@ TEST_P(ServerOutputs, AServerThatStartsAfterTheProgramIsFound) {
 }
 
 // A server with no sink (a headless one, or its last device gone): silence while it has none,
-// from START and when the sink goes mid-run, and the sound back once a sink comes.
-TEST_P(ServerOutputs, AServerWithoutASinkIsSilenceUntilOneComes) {
+// from START and when the sink goes mid-run, and the sound back once a sink comes. PulseAudio
+// ends the stream whose sink went; PipeWire keeps it, stalled, or puts a stand-in in its place:
+// each is no sink. With the stand-in loaded, the last sink gone leaves a null sink.
+struct SinklessCase {
+    const char* what;
+    bool standIn;
+};
+void PrintTo(const SinklessCase& row, std::ostream* out) { *out << row.what; }
+
+class SinklessServer : public ServerTest,
+                       public ::testing::WithParamInterface<std::tuple<OutputCase, SinklessCase>> {
+};
+
+TEST_P(SinklessServer, IsSilenceUntilASinkComes) {
+    const auto& [output, sinkless] = GetParam();
     StartServer();
+    if (sinkless.standIn) {
+        // PipeWire 0.3's pulse server has it loaded from the start.
+        ASSERT_EQ(std::system("pactl list short modules | grep -q module-always-sink || "
+                              "pactl load-module module-always-sink >/dev/null"),
+                  0);
+    }
     Sink("off");
-    sound::TickPlayer player(GetParam().make());
+    sound::TickPlayer player(output.make());
     player.Start();
     std::this_thread::sleep_for(1500ms);  // the first opening and a retry
     EXPECT_FALSE(player.IsOpen());
@@ -467,15 +487,25 @@ TEST_P(ServerOutputs, AServerWithoutASinkIsSilenceUntilOneComes) {
     EXPECT_TRUE(WaitFor([&] { return player.IsOpen(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, ServerOutputs,
+const auto kServerOutputs =
     ::testing::Values(OutputCase{"sdl", &Sdl},
                       OutputCase{"pulse_stream",
                                  []() -> std::unique_ptr<platform::AudioOutput> {
                                      return std::make_unique<platform::PulseAudioOutput>();
                                  }},
-                      OutputCase{"default", &platform::DefaultAudioOutput}),
-    [](const auto& row) { return std::string(row.param.what); });
+                      OutputCase{"default", &platform::DefaultAudioOutput});
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ServerOutputs, kServerOutputs,
+                         [](const auto& row) { return std::string(row.param.what); });
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SinklessServer,
+                         ::testing::Combine(kServerOutputs,
+                                            ::testing::Values(SinklessCase{"none", false},
+                                                              SinklessCase{"stand_in", true})),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).what) + "_" +
+                                    std::get<1>(row.param).what;
+                         });
 
 // An output whose server hangs: Open() or Close() never return until the test lets them.
 class HungOutput final : public platform::AudioOutput {
