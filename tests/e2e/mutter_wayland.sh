@@ -66,9 +66,14 @@ over_window() {
   done
   return 1
 }
-# A left click at a point of the window's surface.
+# A left click at a point of the window's surface. On a loaded machine mutter may place the
+# window anew after the pointer found it twice: the window is then found again first.
 click_surface() {
-  mutter_input move $((left + $1)) $((top + $2))
+  if ! over_window $((left + $1)) $((top + $2)); then
+    wait_for found_twice
+    echo "mutter placed the window anew at $left $top"
+    over_window $((left + $1)) $((top + $2))
+  fi
   mutter_input press 1
   mutter_input release 1
 }
