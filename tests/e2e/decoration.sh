@@ -29,18 +29,7 @@ expect "still shown after a request to minimise it" \
   grep -q IsViewable <<<"$(xwininfo -id "$id")"
 
 # A window that the program's window overlaps, to see which of the two the other covers.
-xmessage -geometry 400x300+$((x + 100))+$((y + 100)) -title cover "cover" 2>/dev/null &
-pids+=($!)
-wait_for xdotool search --onlyvisible --name '^cover$' >/dev/null
-cover=$(xdotool search --onlyvisible --name '^cover$' | head -1)
-
-# Succeeds when the program's window is stacked above the cover.
-above_cover() {
-  xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v ours="$(printf '0x%x' "$id")" \
-    -v cover="$(printf '0x%x' "$cover")" \
-    '{for (i = 1; i <= NF; i++) {if ($i == ours) o = i; if ($i == cover) c = i}} END {exit !(o > c)}'
-}
-covered() { ! above_cover; }
+open_cover $((x + 100)) $((y + 100))
 raise_cover() { xdotool windowactivate --sync "$cover" 2>/dev/null || true; sleep 0.2; }
 
 # Every map, unmap and move of the window from here on.

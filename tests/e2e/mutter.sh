@@ -8,17 +8,7 @@
 # mutter's protocol log) is bands, not the window; mutter's close button and Alt+F4 each end it
 # with status 0.
 # KEEP_PICTURES=folder keeps the pictures taken.
-source "$(dirname "$0")/session.sh" "$@"
-source "$(dirname "$0")/../../scripts/lib/mutter.sh"
-eval "session_$(declare -f finish)"
-finish() {
-  mutter_stop
-  session_finish
-}
-export TMPDIR=$work
-mkdir -m 700 "$work/home"
-own_network_start
-pids+=("$own_network_pid")
+source "$(dirname "$0")/mutter_session.sh" "$@"
 ticks=$work/ticks.raw
 
 # The program as GNOME starts it: through XWayland, since DISPLAY is set.
@@ -86,16 +76,7 @@ colours=$(convert "$work/mutter-frame.png" -crop "${width}x$((bar - 4))+0+2" +re
 expect "the title bar has its title and close button drawn ($colours colours)" test "$colours" -gt 20
 
 # Stacking: a window over half of it, raised by a click on its own half.
-xmessage -geometry 400x300+$((x + 150))+$((y + 100)) -title cover "cover" 2>/dev/null &
-pids+=($!)
-wait_for xdotool search --onlyvisible --name '^cover$' >/dev/null
-cover=$(xdotool search --onlyvisible --name '^cover$' | head -1)
-above_cover() {
-  xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v ours="$(printf '0x%x' "$id")" \
-    -v cover="$(printf '0x%x' "$cover")" \
-    '{for (i = 1; i <= NF; i++) {if ($i == ours) o = i; if ($i == cover) c = i}} END {exit !(o > c)}'
-}
-covered() { ! above_cover; }
+open_cover $((x + 150)) $((y + 100))
 raise_cover() {
   click_screen $((x + CLIENT_WIDTH + 100)) $((y + 250))
   sleep 0.3

@@ -8,17 +8,7 @@
 # pointer's travel, and Qt's close button and mutter's Alt+F4 each ending it with status 0.
 # Not seen: the pictures (headless mutter shows its screen only to a screen cast, through
 # PipeWire) and the stacking (Wayland has no request to stay on top).
-source "$(dirname "$0")/session.sh" "$@"
-source "$(dirname "$0")/../../scripts/lib/mutter.sh"
-eval "session_$(declare -f finish)"
-finish() {
-  mutter_stop
-  session_finish
-}
-export TMPDIR=$work
-mkdir -m 700 "$work/home"
-own_network_start
-pids+=("$own_network_pid")
+source "$(dirname "$0")/mutter_session.sh" "$@"
 ticks=$work/ticks.raw log=$work/protocol.log
 
 start_program() {

@@ -132,6 +132,22 @@ moves_to() {
   done
 }
 
+# Usage: open_cover X Y: a 400 x 300 window titled "cover" there, its id in $cover, to see
+# which of it and the program's window covers the other.
+open_cover() {
+  xmessage -geometry "400x300+$1+$2" -title cover "cover" 2>/dev/null &
+  pids+=($!)
+  wait_for xdotool search --onlyvisible --name '^cover$' >/dev/null
+  cover=$(xdotool search --onlyvisible --name '^cover$' | head -1)
+}
+# Succeeds when the program's window is stacked above the cover.
+above_cover() {
+  xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v ours="$(printf '0x%x' "$id")" \
+    -v cover="$(printf '0x%x' "$cover")" \
+    '{for (i = 1; i <= NF; i++) {if ($i == ours) o = i; if ($i == cover) c = i}} END {exit !(o > c)}'
+}
+covered() { ! above_cover; }
+
 net_wm_state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null || true; }
 is_above() { grep -q _NET_WM_STATE_ABOVE <<<"$(net_wm_state)"; }
 not_above() { ! is_above; }
