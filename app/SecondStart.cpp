@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/RaiseWindow.h"
 #include "platform/SingleInstance.h"
+#include "platform/X11Window.h"
 #include "ui/frmMetronom.h"
 
 namespace {
@@ -127,14 +128,22 @@ std::optional<int> HandOverToRunningCopy(const ArgumentsRead& arguments) {
         const platform::HandOverResult result =
             platform::HandOver(RURAVOVE_APP_ID, request, static_cast<int>(std::max<long>(left, 1)));
         using Outcome = platform::HandOverResult::Outcome;
-        if (result.outcome == Outcome::Delivered) return 0;
-        if (result.outcome == Outcome::Refused) {
+        std::optional<int> status;
+        if (result.outcome == Outcome::Delivered) {
+            status = 0;
+        } else if (result.outcome == Outcome::Refused) {
             Say("the running copy refused the options: " + result.message);
-            return 2;
-        }
-        if (result.outcome == Outcome::NoAnswer || left <= 0) {
+            status = 2;
+        } else if (result.outcome == Outcome::NoAnswer || left <= 0) {
             Say("the running copy did not answer in time");
-            return 1;
+            status = 1;
+        }
+        if (status) {
+            // The running copy ends the launch when it brings its window forward for it; else
+            // the launch ends with this start.
+            if (result.outcome != Outcome::Delivered || !request.options.empty())
+                platform::x11::EndOwnLaunch();
+            return status;
         }
         // It ended meanwhile: the lock is free once its process is gone.
         if (platform::AcquireSingleInstance(RURAVOVE_APP_ID) == platform::InstanceLock::Own) {

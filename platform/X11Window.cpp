@@ -233,4 +233,17 @@ bool ActivateForLaunch(QWindow* window, std::string_view id) {
     return time.has_value();
 }
 
+void EndOwnLaunch() {
+    const char* id = std::getenv("DESKTOP_STARTUP_ID");
+    if (!id || !UsableStartupId(id) || !std::getenv("DISPLAY")) return;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(connection)) {
+        Broadcast(connection, RemoveMessage(id));
+        // A server may drop the requests of a client that hangs up before it has read them:
+        // the answer to one more says that it has read them all.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    xcb_disconnect(connection);
+}
+
 }  // namespace platform::x11

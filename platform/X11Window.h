@@ -57,4 +57,9 @@ void MarkLaunch(QWindow* window);
 // activation (not on X11, an unusable id or one without a time): then the caller asks.
 bool ActivateForLaunch(QWindow* window, std::string_view id);
 
+// Ends the launcher's startup sequence of this process (DESKTOP_STARTUP_ID) on the X server that
+// DISPLAY names, for a start that shows no window and leaves the running copy's where it is:
+// one that hands only options over, or finds the running copy not answering.
+void EndOwnLaunch();
+
 }  // namespace platform::x11

@@ -42,10 +42,12 @@ announced() {
     sleep 0.05
   done
 }
-# The second start, with the startup id $1; its status in $status.
+# The second start, with the startup id $1 and the options after it; its status in $status.
 second() {
+  local launch=$1
+  shift
   status=0
-  (DESKTOP_STARTUP_ID=$1 exec_program) >>"$work/second.log" 2>&1 || status=$?
+  (DESKTOP_STARTUP_ID=$launch exec_program "$@") >>"$work/second.log" 2>&1 || status=$?
 }
 click_client() {
   read -r cx cy _ <<<"$(geometry)"
@@ -87,12 +89,22 @@ expect "it makes the program's window the active one" wait_for is_active
 expect_eq "the window is tied to the second launch" "$(startup_id)" "\"$second_launch\""
 expect "the second launch is ended" announced "remove: ID=$second_launch"
 
-# Odd ids: each launch is ended with its spaces, quotes and backslashes escaped, and the window
-# comes forward each time; unusable ones change nothing and are not announced.
 cover_again() {
   click_screen 40 150
   wait_for covered
 }
+
+# Options alone change the running copy and leave its window where it is: the second start
+# ends its launch itself.
+cover_again
+toggle_launch=$(launch toggle)
+second "$toggle_launch" --toggle
+expect_eq "--toggle with its launch: status" "$status" 0
+expect "--toggle: the launch is ended" announced "remove: ID=$toggle_launch"
+expect "--toggle: the other window stays above" covered
+
+# Odd ids: each launch is ended with its spaces, quotes and backslashes escaped, and the window
+# comes forward each time; unusable ones change nothing and are not announced.
 odd='with "quotes" and a \ backslash'
 cover_again
 second "$odd"
