@@ -6,14 +6,17 @@
 # brings the covered window forward at the time its own launch gives, ties the window to that
 # launch and ends it too. Under mutter, which prevents focus stealing, a launch from before the
 # user's last click elsewhere raises nothing. Ids that are odd, too long or not UTF-8 end in
-# the plain raise and never harm the running program.
+# the plain raise and never harm the running program. Under mutter the program then runs as a
+# Wayland client too: a second start hands its activation token over, which the running
+# program gives mutter (its protocol log), and mutter activates the window for a token that a
+# launcher announced after the user's last click, and for no other.
 # Usage: startup_id.sh <built program> <layout.sh> <startup_info client> openbox|mutter
 here=$(dirname "$0")
 startup_info=$3
 window_manager=$4
 if [ "$window_manager" = mutter ]; then
   source "$here/mutter_session.sh" "$@"
-  mutter_start 1280x800@60
+  MUTTER_ENV=WAYLAND_DEBUG=server mutter_start 1280x800@60
   mkdir -m 700 "$work/runtime"
   # A click on the screen, as the user's: mutter records its time as the user's last.
   click_screen() {
@@ -135,6 +138,44 @@ expect_eq "unusable ids: the window stays tied to the last usable launch" "$(sta
 expect_eq "unusable ids: no launch is ended for them" \
   "$(grep -c -e 'xxxxxxxxxx' -e 'line' -e 'break' "$work/startup.log" || true)" 0
 expect_eq "one window throughout" "$(windows_shown)" 1
+
+if [ "$window_manager" = mutter ]; then
+  kill "$program_pid"
+  wait "$program_pid" 2>/dev/null || true
+  # The program as a Wayland client; the second starts hand their tokens to it.
+  wayland_program() {
+    in_own_network env -u DISPLAY QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+      SDL_AUDIODRIVER=dummy TMPDIR="$work" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+      DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$program" "$@"
+  }
+  (wayland_program) >>"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  wayland_window() { grep -q 'xdg_toplevel@[0-9]*\.set_app_id("io.github.velkor.ruravove")' \
+    "$mutter_dir/mutter.log"; }
+  wait_for wayland_window
+  sleep 1
+  # The X11 window keeps the focus while XWayland names it the active one; a Wayland window
+  # taking the focus leaves XWayland none.
+  x11_active() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
+  wayland_focused() { [ "$(x11_active)" = 0x0 ]; }
+  cover_active() { [ "$(x11_active)" = "$(printf '0x%x' "$cover")" ]; }
+  click_cover() { click_screen 40 150 && cover_active; }
+  # A second start with the token $1; succeeds when the running program handed it to mutter.
+  activates() {
+    (XDG_ACTIVATION_TOKEN=$1 DESKTOP_STARTUP_ID=$1 wayland_program) >>"$work/second.log" 2>&1
+    grep -q "xdg_activation_v1@[0-9]*\.activate(\"$1\", wl_surface@" "$mutter_dir/mutter.log"
+  }
+  expect "Wayland: the other window has the focus" wait_for click_cover
+  unknown=$(launch unannounced)
+  expect "Wayland: a token that no launcher announced reaches mutter" activates "$unknown"
+  sleep 0.5
+  expect "Wayland: mutter activates nothing for it" cover_active
+  announced_token=$(launch announced)
+  "$startup_info" send "new: ID=$announced_token NAME=ruravove SCREEN=0"
+  expect "Wayland: the token of a launch after the click reaches mutter" activates "$announced_token"
+  expect "Wayland: mutter activates the program's window for it" wait_for wayland_focused
+fi
 
 if [ "$failures" -gt 0 ]; then
   cat "$work/startup.log" "$work/program.log" "$work/second.log"

@@ -2,6 +2,8 @@
  *   startup_info now     prints the X server's time now, as a launcher puts it in a startup id
  *   startup_info watch   prints "ready", then every startup message sent to the root window,
  *                        one a line, as it is complete, until it is ended
+ *   startup_info send M  sends the startup message M to the root window, as a launcher does
+ *                        ("new: ID=... NAME=..." when it starts a program)
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -87,15 +89,40 @@ static int watch(xcb_connection_t* c, xcb_screen_t* screen) {
     return 1;
 }
 
+/* In pieces of 20 bytes that a window of the message's own ties together, the last ending in a
+ * nul. */
+static int send(xcb_connection_t* c, xcb_screen_t* screen, const char* message) {
+    const xcb_atom_t begin = atom(c, "_NET_STARTUP_INFO_BEGIN"),
+                     more = atom(c, "_NET_STARTUP_INFO");
+    xcb_window_t sender = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, sender, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, NULL);
+    const size_t size = strlen(message) + 1;
+    for (size_t from = 0; from < size; from += 20) {
+        xcb_client_message_event_t event;
+        memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = sender;
+        event.type = from == 0 ? begin : more;
+        memcpy(event.data.data8, message + from, size - from < 20 ? size - from : 20);
+        xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_PROPERTY_CHANGE, (const char*)&event);
+    }
+    xcb_destroy_window(c, sender);
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), NULL));
+    return 0;
+}
+
 int main(int argc, char** argv) {
     xcb_connection_t* c = xcb_connect(NULL, NULL);
-    if (xcb_connection_has_error(c) || argc != 2) {
-        fprintf(stderr, "usage: startup_info now|watch, with DISPLAY set\n");
+    if (xcb_connection_has_error(c) || argc < 2) {
+        fprintf(stderr, "usage: startup_info now|watch|send MESSAGE, with DISPLAY set\n");
         return 2;
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!strcmp(argv[1], "now")) return now(c, screen);
     if (!strcmp(argv[1], "watch")) return watch(c, screen);
-    fprintf(stderr, "usage: startup_info now|watch\n");
+    if (!strcmp(argv[1], "send") && argc == 3) return send(c, screen, argv[2]);
+    fprintf(stderr, "usage: startup_info now|watch|send MESSAGE\n");
     return 2;
 }
