@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The launcher's startup notification on X11, as GNOME Shell and KDE's launchers use it, under
-# openbox on Xvfb or under headless mutter through XWayland (the window manager named last):
+# openbox or KDE's KWin on Xvfb, or under headless mutter through XWayland (the window manager
+# named last):
 # the first start ties its window to the launch (_NET_STARTUP_ID) and ends the launch's busy
 # feedback ("remove: ID=..." to the root window) once its window is shown; a second start
 # brings the covered window forward at the time its own launch gives, ties the window to that
@@ -10,7 +11,7 @@
 # Wayland client too: a second start hands its activation token over, which the running
 # program gives mutter (its protocol log), and mutter activates the window for a token that a
 # launcher announced after the user's last click, and for no other.
-# Usage: startup_id.sh <built program> <layout.sh> <startup_info client> openbox|mutter
+# Usage: startup_id.sh <built program> <layout.sh> <startup_info client> openbox|kwin|mutter
 here=$(dirname "$0")
 startup_info=$3
 window_manager=$4
@@ -28,6 +29,20 @@ else
   source "$here/session.sh" "$@"
   start_session
   click_screen() { xdotool mousemove "$1" "$2" click 1; }
+  if [ "$window_manager" = kwin ]; then
+    # KWin takes the session over from openbox, with its settings in a home of the test.
+    mkdir -m 700 "$work/kwin"
+    HOME="$work/kwin" XDG_RUNTIME_DIR="$work/kwin" XDG_CONFIG_HOME="$work/kwin/.config" \
+      QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
+      kwin_x11 --replace >"$work/kwin.log" 2>&1 &
+    pids+=($!)
+    kwin_manages() {
+      grep -q '"KWin"' <<<"$(xprop -id "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" \
+        _NET_WM_NAME 2>/dev/null || true)"
+    }
+    wait_for kwin_manages
+    wait_for xsession_decorates_a_window
+  fi
 fi
 
 "$startup_info" watch >"$work/startup.log" &
