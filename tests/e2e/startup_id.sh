@@ -119,6 +119,13 @@ toggle_launch=$(launch toggle)
 second "$toggle_launch" --toggle
 expect_eq "--toggle with its launch: status" "$status" 0
 expect "--toggle: the launch is ended" announced "remove: ID=$toggle_launch"
+# A running copy that does not answer: the second start gives up, and its launch ends with it.
+kill -STOP "$program_pid"
+hung_launch=$(launch hung)
+second "$hung_launch" --toggle
+kill -CONT "$program_pid"
+expect_eq "beside a hung first: status" "$status" 1
+expect "beside a hung first: the launch is ended" announced "remove: ID=$hung_launch"
 expect "--toggle: the other window stays above" covered
 
 # Odd ids: each launch is ended with its spaces, quotes and backslashes escaped, and the window
@@ -153,6 +160,10 @@ expect_eq "unusable ids: the window stays tied to the last usable launch" "$(sta
 expect_eq "unusable ids: no launch is ended for them" \
   "$(grep -c -e 'xxxxxxxxxx' -e 'line' -e 'break' "$work/startup.log" || true)" 0
 expect_eq "one window throughout" "$(windows_shown)" 1
+ended_once() { [ "$(grep -Fxc -- "remove: ID=$1" "$work/startup.log")" = 1 ]; }
+for launch in "$first_launch" "$second_launch" "$toggle_launch" "$hung_launch"; do
+  expect "each launch is ended once: ${launch%_TIME*}" ended_once "$launch"
+done
 
 if [ "$window_manager" = mutter ]; then
   kill "$program_pid"
