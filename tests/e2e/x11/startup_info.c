@@ -91,7 +91,7 @@ static int watch(xcb_connection_t* c, xcb_screen_t* screen) {
 
 /* In pieces of 20 bytes that a window of the message's own ties together, the last ending in a
  * nul. */
-static int send(xcb_connection_t* c, xcb_screen_t* screen, const char* message) {
+static int send_message(xcb_connection_t* c, xcb_screen_t* screen, const char* message) {
     const xcb_atom_t begin = atom(c, "_NET_STARTUP_INFO_BEGIN"),
                      more = atom(c, "_NET_STARTUP_INFO");
     xcb_window_t sender = xcb_generate_id(c);
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!strcmp(argv[1], "now")) return now(c, screen);
     if (!strcmp(argv[1], "watch")) return watch(c, screen);
-    if (!strcmp(argv[1], "send") && argc == 3) return send(c, screen, argv[2]);
+    if (!strcmp(argv[1], "send") && argc == 3) return send_message(c, screen, argv[2]);
     fprintf(stderr, "usage: startup_info now|watch|send MESSAGE\n");
     return 2;
 }
