@@ -120,6 +120,8 @@ std::optional<int> HandOverToRunningCopy(const ArgumentsRead& arguments) {
     char* argv[] = {name, nullptr};
     const QCoreApplication core(argc, argv);
     const platform::HandOverRequest request{arguments.handOver, LaunchersToken()};
+    // Options change the running copy and show nothing: the launch is over.
+    if (!request.options.empty()) platform::x11::EndOwnLaunch();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverMs);
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -128,22 +130,16 @@ std::optional<int> HandOverToRunningCopy(const ArgumentsRead& arguments) {
         const platform::HandOverResult result =
             platform::HandOver(RURAVOVE_APP_ID, request, static_cast<int>(std::max<long>(left, 1)));
         using Outcome = platform::HandOverResult::Outcome;
-        std::optional<int> status;
-        if (result.outcome == Outcome::Delivered) {
-            status = 0;
-        } else if (result.outcome == Outcome::Refused) {
+        if (result.outcome == Outcome::Delivered) return 0;
+        if (result.outcome == Outcome::Refused) {
             Say("the running copy refused the options: " + result.message);
-            status = 2;
-        } else if (result.outcome == Outcome::NoAnswer || left <= 0) {
-            Say("the running copy did not answer in time");
-            status = 1;
+            return 2;
         }
-        if (status) {
-            // The running copy ends the launch when it brings its window forward for it; else
-            // the launch ends with this start.
-            if (result.outcome != Outcome::Delivered || !request.options.empty())
-                platform::x11::EndOwnLaunch();
-            return status;
+        if (result.outcome == Outcome::NoAnswer || left <= 0) {
+            // A running copy that answers ends the launch when it brings its window forward.
+            if (request.options.empty()) platform::x11::EndOwnLaunch();
+            Say("the running copy did not answer in time");
+            return 1;
         }
         // It ended meanwhile: the lock is free once its process is gone.
         if (platform::AcquireSingleInstance(RURAVOVE_APP_ID) == platform::InstanceLock::Own) {

@@ -10,7 +10,7 @@
 # the plain raise and never harm the running program. Under mutter the program then runs as a
 # Wayland client too: a second start hands its activation token over, which the running
 # program gives mutter (its protocol log), and mutter activates the window for a token that a
-# launcher announced after the user's last click, and for no other.
+# launcher announced after another window took the focus, and for no other.
 # Usage: startup_id.sh <built program> <layout.sh> <startup_info client> openbox|kwin|mutter
 here=$(dirname "$0")
 startup_info=$3
@@ -168,6 +168,7 @@ done
 if [ "$window_manager" = mutter ]; then
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null || true
+  wait_for no_window
   # The program as a Wayland client; the second starts hand their tokens to it.
   wayland_program() {
     in_own_network env -u DISPLAY QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
@@ -179,27 +180,33 @@ if [ "$window_manager" = mutter ]; then
   pids+=("$program_pid")
   wayland_window() { grep -q 'xdg_toplevel@[0-9]*\.set_app_id("io.github.velkor.ruravove")' \
     "$mutter_dir/mutter.log"; }
-  wait_for wayland_window
-  sleep 1
   # The X11 window keeps the focus while XWayland names it the active one; a Wayland window
   # taking the focus leaves XWayland none.
   x11_active() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
   wayland_focused() { [ "$(x11_active)" = 0x0 ]; }
+  # mutter gives the new window the focus once it is shown.
+  wait_for wayland_window
+  wait_for wayland_focused
   cover_active() { [ "$(x11_active)" = "$(printf '0x%x' "$cover")" ]; }
-  click_cover() { click_screen 40 150 && cover_active; }
-  # A second start with the token $1; succeeds when the running program handed it to mutter.
-  activates() {
-    (XDG_ACTIVATION_TOKEN=$1 DESKTOP_STARTUP_ID=$1 wayland_program) >>"$work/second.log" 2>&1
+  # As a pager asks: mutter places the Wayland window where it likes, over the cover at times.
+  activate_cover() { xdotool windowactivate "$cover" 2>/dev/null && cover_active; }
+  # A second start with the token $1; succeeds once the running program has handed it to
+  # mutter, which it does from its event loop after it has answered.
+  handed_to_mutter() {
     grep -q "xdg_activation_v1@[0-9]*\.activate(\"$1\", wl_surface@" "$mutter_dir/mutter.log"
   }
-  expect "Wayland: the other window has the focus" wait_for click_cover
+  activates() {
+    (XDG_ACTIVATION_TOKEN=$1 DESKTOP_STARTUP_ID=$1 wayland_program) >>"$work/second.log" 2>&1
+    wait_for handed_to_mutter "$1"
+  }
+  expect "Wayland: the other window has the focus" wait_for activate_cover
   unknown=$(launch unannounced)
   expect "Wayland: a token that no launcher announced reaches mutter" activates "$unknown"
   sleep 0.5
   expect "Wayland: mutter activates nothing for it" cover_active
   announced_token=$(launch announced)
   "$startup_info" send "new: ID=$announced_token NAME=ruravove SCREEN=0"
-  expect "Wayland: the token of a launch after the click reaches mutter" activates "$announced_token"
+  expect "Wayland: the token of a launch announced since reaches mutter" activates "$announced_token"
   expect "Wayland: mutter activates the program's window for it" wait_for wayland_focused
 fi
 
