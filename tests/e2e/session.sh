@@ -97,13 +97,25 @@ find_window() {
   id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
   [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
 }
+# On failure it tells what there is to see: the program's windows, where each of its threads
+# stands when it still runs, and what it and openbox wrote. Nothing of that may end the script
+# first (set -e): xdotool fails when no window has the name.
 wait_for_window() {
   wait_for find_window && return 0
   echo "no decorated window; the program $(kill -0 "$program_pid" 2>/dev/null && echo runs || echo ended)" >&2
-  xdotool search --name "^$title\$" 2>/dev/null | while read -r w; do
-    xwininfo -id "$w" | grep -E 'Window id|Map State' >&2
-  done
-  cat "$work/program.log" "$xsession_dir/openbox.log" >&2
+  local windows w
+  windows=$(xdotool search --name "^$title\$" 2>/dev/null || true)
+  [ -n "$windows" ] || echo "no window has the program's title" >&2
+  for w in $windows; do xwininfo -id "$w" | grep -E 'Window id|Map State' >&2 || true; done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    ps -L -o tid,stat,wchan:32,comm -p "$program_pid" >&2 || true
+    timeout 30 gdb -nx -batch -p "$program_pid" -iex 'set debuginfod enabled off' \
+      -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' >&2 || true
+  fi
+  echo "the program's output:" >&2
+  cat "$work/program.log" >&2 || true
+  echo "openbox's output:" >&2
+  cat "$xsession_dir/openbox.log" >&2 || true
   return 1
 }
 
