@@ -3,6 +3,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "ProgramRun.h"
+#include "SilentBus.h"
 #include "platform/LinkSession.h"
 #include "platform/SingleInstance.h"
 
@@ -298,6 +300,29 @@ TEST_F(SingleInstance, ASecondStartsCommandLineIsHandedOverOrRefused) {
     }
     bus.terminate();
     bus.waitForFinished(5000);
+}
+
+// A session bus that takes connections and never answers, as a stopped daemon, holds up
+// neither start: each goes on without it and says so, and the second reaches the first through
+// the lock's socket. Qt's accessibility bridge and the program's own service wait on such a
+// bus for good.
+TEST_F(SingleInstance, ASilentSessionBusHoldsUpNeitherStart) {
+    const SilentBus silent(folder.filePath("silent-bus").toStdString());
+    ASSERT_TRUE(silent.Listening());
+    QProcessEnvironment on = environment;
+    on.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath("silent-bus"));
+    const std::string said = "ruravove: the session bus does not answer; going on without it\n";
+    QProcess& first = Start(on);
+    ASSERT_TRUE(WaitForFirst(first));
+    QProcess& second = Start(on, "", {"--tempo=90"});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.readAllStandardError().toStdString(), said);
+    ASSERT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(5000);
+    // Offscreen, Qt says it cannot raise the window the hand-over asks to show.
+    EXPECT_THAT(first.readAllStandardError().toStdString(), ::testing::StartsWith(said));
 }
 
 // The lock as the platform takes it.
