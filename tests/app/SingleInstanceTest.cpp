@@ -16,11 +16,13 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ProgramRun.h"
-#include "SilentBus.h"
+#include "SilentSocket.h"
 #include "platform/LinkSession.h"
 #include "platform/SingleInstance.h"
 
@@ -307,7 +309,7 @@ TEST_F(SingleInstance, ASecondStartsCommandLineIsHandedOverOrRefused) {
 // the lock's socket. Qt's accessibility bridge and the program's own service wait on such a
 // bus for good.
 TEST_F(SingleInstance, ASilentSessionBusHoldsUpNeitherStart) {
-    const SilentBus silent(folder.filePath("silent-bus").toStdString());
+    const SilentSocket silent(folder.filePath("silent-bus").toStdString());
     ASSERT_TRUE(silent.Listening());
     QProcessEnvironment on = environment;
     on.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath("silent-bus"));
@@ -340,6 +342,28 @@ TEST(InstanceLock, OneHolderAtATimeAndOnlyThisUserIsConnected) {
     platform::ReleaseSingleInstance();
     EXPECT_EQ(platform::InstanceSocket(), -1);
     EXPECT_LT(platform::ConnectToInstance(kId).fd, 0);
+}
+
+// A holder that hangs while starts beside it keep connecting fills its backlog: a start then
+// neither waits to take the lock nor to reach it.
+TEST(InstanceLock, AHungHolderWithAFullBacklogHoldsUpNoStart) {
+    SilentSocket holder(std::string(kId) + "." + std::to_string(getuid()), true);
+    ASSERT_TRUE(holder.Listening());
+    ASSERT_TRUE(holder.FillBacklog());
+    // On a thread of its own, which a connection that waits for good leaves behind.
+    const auto ask = [](auto question) {
+        auto answer = std::make_shared<std::promise<decltype(question())>>();
+        std::thread([answer, question] { answer->set_value(question()); }).detach();
+        return answer->get_future();
+    };
+    auto taken = ask([] { return platform::AcquireSingleInstance(kId); });
+    ASSERT_EQ(taken.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "taking the lock waits on the holder";
+    EXPECT_EQ(taken.get(), platform::InstanceLock::Running);
+    auto reached = ask([] { return platform::ConnectToInstance(kId).fd; });
+    ASSERT_EQ(reached.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "reaching the holder waits on it";
+    EXPECT_LT(reached.get(), 0);
 }
 
 }  // namespace

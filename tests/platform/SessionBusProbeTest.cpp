@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "SilentBus.h"
+#include "SilentSocket.h"
 #include "platform/SessionBusProbe.h"
 
 namespace {
@@ -41,10 +41,12 @@ TEST(SessionBusProbe, ASilentBusIsFoundWhereTheLibraryWouldConnect) {
     ASSERT_TRUE(folder.isValid());
     const std::string dir = folder.path().toStdString();
     // A path that needs escapes in an address: "silent bus,1".
-    const SilentBus silent(dir + "/silent bus,1");
+    const SilentSocket silent(dir + "/silent bus,1");
     const std::string abstractName = dir + "/abstract";
-    const SilentBus silentAbstract(abstractName, true);
-    ASSERT_TRUE(silent.Listening() && silentAbstract.Listening());
+    const SilentSocket silentAbstract(abstractName, true);
+    SilentSocket full(dir + "/full");
+    ASSERT_TRUE(silent.Listening() && silentAbstract.Listening() && full.Listening());
+    ASSERT_TRUE(full.FillBacklog());
     BusDaemon answering((folder.path() + "/answering"));
     ASSERT_FALSE(answering.Address().empty());
     const std::string silentPath = "unix:path=" + dir + "/silent%20bus%2c1";
@@ -56,6 +58,7 @@ TEST(SessionBusProbe, ASilentBusIsFoundWhereTheLibraryWouldConnect) {
         bool silent;
     } rows[] = {
         {"a silent socket", silentPath, true},
+        {"a silent socket that takes no more connections", "unix:path=" + dir + "/full", true},
         {"a silent abstract socket", "unix:abstract=" + abstractName, true},
         {"its keys in another order", "unix:guid=0123,path=" + dir + "/silent%20bus%2c1", true},
         {"after a socket that is not there", missing + ";" + silentPath, true},
@@ -88,7 +91,7 @@ TEST(SessionBusProbe, WithoutAnAddressTheRuntimeFoldersBusIsAsked) {
     const std::string dir = folder.path().toStdString();
     EXPECT_FALSE(platform::SessionBusSilent(nullptr, dir.c_str(), kWaitMs)) << "none there";
     EXPECT_FALSE(platform::SessionBusSilent(nullptr, nullptr, kWaitMs)) << "no runtime folder";
-    const SilentBus silent(dir + "/bus");
+    const SilentSocket silent(dir + "/bus");
     ASSERT_TRUE(silent.Listening());
     EXPECT_TRUE(platform::SessionBusSilent(nullptr, dir.c_str(), kWaitMs));
 }
