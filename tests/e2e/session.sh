@@ -103,10 +103,13 @@ find_window() {
 wait_for_window() {
   wait_for find_window && return 0
   echo "no decorated window; the program $(kill -0 "$program_pid" 2>/dev/null && echo runs || echo ended)" >&2
-  local windows w
-  windows=$(xdotool search --name "^$title\$" 2>/dev/null || true)
-  [ -n "$windows" ] || echo "no window has the program's title" >&2
-  for w in $windows; do xwininfo -id "$w" | grep -E 'Window id|Map State' >&2 || true; done
+  local windows w searched=0
+  windows=$(xdotool search --name "^$title\$" 2>/dev/null) || searched=$?
+  [ -n "$windows" ] || echo "no window has the program's title (xdotool's status $searched)" >&2
+  for w in $windows; do
+    xwininfo -id "$w" | grep -E 'Window id|Map State' >&2 || true
+    xprop -id "$w" WM_STATE _NET_WM_WINDOW_TYPE _NET_WM_STATE _NET_FRAME_EXTENTS >&2 || true
+  done
   if kill -0 "$program_pid" 2>/dev/null; then
     ps -L -o tid,stat,wchan:32,comm -p "$program_pid" >&2 || true
     timeout 30 gdb -nx -batch -p "$program_pid" -iex 'set debuginfod enabled off' \
