@@ -76,8 +76,8 @@ Asked Ask(const std::string& name, bool abstract, Clock::time_point deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (connected != 0 && errno == EAGAIN) asked = Asked::kSilent;
     static constexpr char kQuestion[] = "\0AUTH\r\n";
-    if (connected == 0 &&
-        send(fd, kQuestion, sizeof kQuestion - 1, MSG_NOSIGNAL) == sizeof kQuestion - 1) {
+    if (connected == 0 && send(fd, kQuestion, sizeof kQuestion - 1, MSG_NOSIGNAL) ==
+                              static_cast<ssize_t>(sizeof kQuestion - 1)) {
         pollfd readable{fd, POLLIN, 0};
         int n;
         do n = poll(&readable, 1, MsUntil(deadline));
