@@ -111,6 +111,9 @@ program_stacks() {
 wait_for_window() {
   wait_for find_window && return 0
   echo "no decorated window; the program $(kill -0 "$program_pid" 2>/dev/null && echo runs || echo ended)" >&2
+  if xsession_socket_replaced; then
+    echo "$DISPLAY's socket file is not Xvfb's any more: the program reached another X server" >&2
+  fi
   local windows w searched=0
   windows=$(xdotool search --name "^$title\$" 2>/dev/null) || searched=$?
   [ -n "$windows" ] || echo "no window has the program's title (xdotool's status $searched)" >&2
