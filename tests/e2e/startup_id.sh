@@ -119,14 +119,15 @@ toggle_launch=$(launch toggle)
 second "$toggle_launch" --toggle
 expect_eq "--toggle with its launch: status" "$status" 0
 expect "--toggle: the launch is ended" announced "remove: ID=$toggle_launch"
-# A running copy that does not answer: the second start gives up, and its launch ends with it.
+expect "--toggle: the other window stays above" covered
+# A running copy that does not answer: the second start gives up, its launch
+# ended all the same.
 kill -STOP "$program_pid"
 hung_launch=$(launch hung)
 second "$hung_launch" --toggle
 kill -CONT "$program_pid"
 expect_eq "beside a hung first: status" "$status" 1
 expect "beside a hung first: the launch is ended" announced "remove: ID=$hung_launch"
-expect "--toggle: the other window stays above" covered
 
 # Odd ids: each launch is ended with its spaces, quotes and backslashes escaped, and the window
 # comes forward each time; unusable ones change nothing and are not announced.
