@@ -62,16 +62,19 @@ class StorePixels final : public WindowPixels {
     }
 
   private:
-    // The opaque pixels as they are, on the store's rows.
-    static void Copy(const DevicePixels& pixels, QImage& target) {
+    // The opaque pixels as they are, on the store's rows. Written through its constant bits,
+    // which never detach the store's image from the memory the window system reads.
+    static void Copy(const DevicePixels& pixels, const QImage& target) {
         const QRect area = pixels.area & target.rect();
         if (area.isEmpty()) return;
+        auto* bits = const_cast<uchar*>(target.constBits());
         const auto width = static_cast<std::size_t>(pixels.area.width());
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const std::uint32_t* from = pixels.pixels.data() +
                                         static_cast<std::size_t>(y - pixels.area.top()) * width +
                                         static_cast<std::size_t>(area.left() - pixels.area.left());
-            auto* to = reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + area.left();
+            auto* to =
+                reinterpret_cast<std::uint32_t*>(bits + y * target.bytesPerLine()) + area.left();
             std::copy(from, from + area.width(), to);
         }
     }
