@@ -12,10 +12,10 @@
 # mutter@144 in a row being mutter at that refresh, and the X11 floor client on mutter's XWayland. The floor rows are the bare clients of
 # bench/x11_pass_floor.sh and bench/wayland_pass_floor.sh: the least a pass at the screen's pace
 # costs on each desktop, with no toolkit and no drawing. BASE adds rows for another build
-# (e.g. an unchanged one) on X11 at scale 1 and 2 and under weston at 1 and 2. Prints every run, then
-# the table of ranges over the runs, with the ratio of the medians of process + display server
-# to the program's on X11 at scale 1. ROWS keeps only the rows whose names match it. Where
-# there is no gtick (Debian 13 has none), its rows are left out.
+# (e.g. an unchanged one) on X11 at scale 1 and 2 and under weston at 1 and 2. Prints every
+# run, then the table of ranges over the runs, with the ratio of the medians of process +
+# display server to the program's on X11 at scale 1. ROWS keeps only the rows whose names match
+# it. Where there is no gtick (Debian 13 has none), its rows are left out.
 #
 #   MODE=ticks bench/side_by_side.sh [BUILD_DIR]   RUNS=10 PEER_RUNS=3 DURATION=60 TOP=...
 #
