@@ -5,9 +5,12 @@ It also stamps every block that arrives with CLOCK_MONOTONIC and prints the cloc
 of the recording's first frame: the earliest arrival of any block, less the frames before
 that block's end. The server hands a frame over no earlier than it has it, so the lowest of
 these stamps is when the server had the frames; blocks of the first second are left out,
-while the streams settle.
+while the streams settle. It asks the server for 20 ms blocks (RECORD_LATENCY_MSEC=... for
+others): PipeWire then runs its whole graph at no more than 512 frames, where a block longer
+than the program's quantum (43 ms and more) leaves the program's stream at its own.
 """
 import argparse
+import os
 import subprocess
 import time
 import wave
@@ -24,7 +27,7 @@ def main():
 
     parec = subprocess.Popen(
         ["parec", "-d", args.source, "--raw", "--format=s16le", f"--rate={RATE}",
-         "--channels=1", "--latency-msec=20"],
+         "--channels=1", f"--latency-msec={os.environ.get('RECORD_LATENCY_MSEC', '20')}"],
         stdout=subprocess.PIPE, bufsize=0)
     data = bytearray()
     first_frame_ms = None
