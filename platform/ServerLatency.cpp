@@ -27,9 +27,10 @@ constexpr int kMostDefaultRequestMs = 20;
 // power of two and at most 2048 frames by default. The pulse server gives a stream half of what
 // its latency holds beyond two requests: at 80 ms with 20 ms requests, 20 ms, so the graph ran
 // at 512 frames and woke 94 times a second (gtick's stream gets 2048, 23 times). Three quanta
-// with requests of half one ask for 2048, and each quantum is filled by two whole requests,
-// also where another stream's smaller quantum or a larger one set for the machine holds.
+// with requests of half one ask for 2048, and the requests stay whole at any quantum of a power
+// of two, where another stream's smaller one or a larger one set for the machine holds.
 constexpr int kPipeWireQuantumFrames = 2048;
+constexpr int kPipeWireFramesPerMs = 48;
 }  // namespace
 
 bool OwnBuffers(const char* setting, SoundServer server) {
@@ -39,7 +40,7 @@ bool OwnBuffers(const char* setting, SoundServer server) {
 ServerLatency ChooseServerLatency(const char* setting, SoundServer server) {
     if (OwnBuffers(setting, server)) {
         const StreamBuffers own = PipeWireBuffers();
-        return {(own.queueFrames + own.blockFrames) / 48, false};
+        return {(own.queueFrames + own.blockFrames) / kPipeWireFramesPerMs, false};
     }
     const bool pulseAudio = server == SoundServer::kPulseAudio;
     const int own = pulseAudio ? kOwnMs : kOwnElsewhereMs;
