@@ -77,7 +77,10 @@ bool Good(pa_stream_state_t state) {
 
 PulseAudioOutput::~PulseAudioOutput() { Close(); }
 
-AudioFormat PulseAudioOutput::Expected() { return Planned(Asked(server_)); }
+// Before a stream, the server is not known: PulseAudio's buffers, the longer play-ahead.
+AudioFormat PulseAudioOutput::Expected() {
+    return Planned(ExpectedBuffers(LatencyFrames(), kFramesPerSecond));
+}
 
 // The client library's thread: the audio thread.
 void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
