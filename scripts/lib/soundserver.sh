@@ -20,10 +20,15 @@
 # SOUNDSERVER_ROOT=ROOT (run as root) starts the sound server of another release's root, one
 # that scripts/trial made, in place of the machine's: chrooted there, in a mount namespace of
 # its own where DIR has the same path, so clients on the machine reach it at unix:DIR/native.
-# Its processes are the machine's, so stop, sink and the pids in DIR work as without it.
+# Its processes are the machine's, so stop, sink and the pids in DIR work as without it; kind
+# tells that root's server.
 set -euo pipefail
 
 kind() {
+  if [ -n "${SOUNDSERVER_ROOT:-}" ]; then
+    SOUNDSERVER_ROOT= chroot "$SOUNDSERVER_ROOT" env PATH=/usr/bin:/bin bash -s kind <"$0"
+    return
+  fi
   if command -v pulseaudio >/dev/null; then
     echo pulseaudio
   elif command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
