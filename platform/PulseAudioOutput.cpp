@@ -26,6 +26,12 @@ int LatencyFrames() {
     return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
 }
 
+// A frame the server holds is written over up to this long before it is due to sound. Measured
+// through a null sink and its monitor, with the frame due 10 ms after the rewrite PulseAudio
+// still plays the new one (rewinding its output), at 9 ms the old one; PipeWire's pulse server
+// takes it up to 7 ms before and drops both a little later. Twice PulseAudio's.
+constexpr double kRefillLeadMs = 20;
+
 // The server asks for a block at a time, or, while a recorder of its output asks for less, a
 // request: a tick is in hand a block ahead. The frames reach the output one request before the
 // end of the queue they join (measured through a null sink and its recorded monitor).
@@ -33,6 +39,7 @@ AudioFormat Planned(const StreamBuffers& buffers) {
     AudioFormat format = kAskedFormat;
     format.bufferFrames = buffers.blockFrames;
     format.soundDelayMs = 1000.0 * (buffers.queueFrames - buffers.requestFrames) / kFramesPerSecond;
+    format.refillLeadMs = kRefillLeadMs;
     return format;
 }
 
@@ -98,6 +105,34 @@ void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* se
         pa_stream_write(stream, data, chunk, nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= chunk;
     }
+}
+
+void PulseAudioOutput::FillAgain(Refill refill, void* context) {
+    if (loop_ == nullptr) return;
+    pa_threaded_mainloop_lock(loop_);
+    if (running_ && stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+        // What has been filled and not played yet: at most the queue less a request, and the
+        // request written last.
+        const std::size_t most =
+            static_cast<std::size_t>(format_.soundDelayMs * kFramesPerSecond / 1000 +
+                                     2 * requestFrames_) *
+            kFrameBytes;
+        void* data = nullptr;
+        std::size_t size = most;
+        if (pa_stream_begin_write(stream_, &data, &size) >= 0 && data != nullptr) {
+            const int frames = refill(context, static_cast<std::uint8_t*>(data),
+                                      static_cast<int>(size / kFrameBytes), MonotonicMs());
+            const auto bytes = static_cast<std::int64_t>(frames) * kFrameBytes;
+            // Back over the frames written last and over them again: the write index, and what
+            // the server asks for, end where they were.
+            if (frames > 0)
+                pa_stream_write(stream_, data, static_cast<std::size_t>(bytes), nullptr, -bytes,
+                                PA_SEEK_RELATIVE);
+            else
+                pa_stream_cancel_write(stream_);
+        }
+    }
+    pa_threaded_mainloop_unlock(loop_);
 }
 
 void PulseAudioOutput::WaitUntilReady() {

@@ -23,6 +23,8 @@ class PulseAudioOutput final : public AudioOutput {
     bool Lost() override;
     // Ends the stream at once: what the server holds of it is not played.
     void Close() override;
+    // Writes over what the server holds and has not played (a relative seek back).
+    void FillAgain(Refill refill, void* context) override;
     AudioFormat Expected() override;
 
   private:

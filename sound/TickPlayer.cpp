@@ -14,6 +14,7 @@
 #include "placement/TickMixer.h"
 #include "placement/UnwrapInstant.h"
 #include "platform/DecodeForOutput.h"
+#include "platform/FileStamp.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ThreadPriority.h"
 
@@ -35,6 +36,9 @@ constexpr auto kRetryEvery = 1s;
 // Beyond its last frame's estimated sounding, for the server to have played it.
 constexpr double kPlayOutMarginMs = 20.0;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
+// How often the file of the tick handed over last is looked at until its crossing, so that a
+// file replaced under the same name sounds at that crossing.
+constexpr auto kLookEvery = 10ms;
 
 double PlayAheadFor(const platform::AudioFormat& format) {
     const double bufferMs =
@@ -80,6 +84,15 @@ struct TickPlayer::State {
     std::unique_ptr<TickMixer> mixer;
     platform::AudioFormat format;
     Steady::time_point retryAt{};
+    Steady::time_point lostLookAt{};
+    // The tick loaded last, until its crossing, and the stamp of the file it was read from.
+    struct Loaded {
+        Request request;
+        std::optional<platform::FileStamp> stamp;
+        double crossingMs;
+    };
+    std::optional<Loaded> loaded;
+    Steady::time_point lookAt{};
 
     // The audio thread.
     static void Fill(void* self, std::uint8_t* out, int frames, double nowMs) noexcept {
@@ -88,6 +101,16 @@ struct TickPlayer::State {
         const FrameMap& map = state->mixer->Map();
         state->baseMs.store(map.Settled() ? map.BaseMs() : kNoMap);
         state->followable.store(map.Settled() && (map.KeepsPace() || !map.PaceKnown()));
+    }
+
+    // The player's thread, while the output holds its fills off: the tick loaded again for the
+    // beat sounding takes its place, where the frames from its first on sound at least the
+    // output's refill lead from now.
+    static int Refill(void* self, std::uint8_t* out, int capacity, double nowMs) noexcept {
+        auto* state = static_cast<State*>(self);
+        const platform::AudioFormat& format = state->format;
+        return state->mixer->Refill(out, capacity,
+                                    nowMs - format.soundDelayMs + format.refillLeadMs);
     }
 
     void OpenOutput() {
@@ -111,6 +134,7 @@ struct TickPlayer::State {
     }
 
     void CloseOutput() {
+        loaded.reset();
         open.store(false);
         stream.store(0);
         output->Close();
@@ -170,6 +194,11 @@ struct TickPlayer::State {
 
     void Load(const Request& tick) {
         if (!open.load()) return;
+        const bool again = loaded && loaded->request.when.instantMs == tick.when.instantMs;
+        // Stamped before it is read: a file replaced while it is read is read again.
+        loaded = Loaded{tick, platform::StampOf(tick.path),
+                        UnwrapInstant(tick.when.instantMs, platform::MonotonicMs())};
+        lookAt = Steady::now() + kLookEvery;
         try {
             auto decoded = std::make_unique<Tick>();
             decoded->pcm = Decode(tick);
@@ -179,7 +208,22 @@ struct TickPlayer::State {
             mixer->Schedule(std::move(decoded));
         } catch (const std::bad_alloc&) {
             // A sound too big for the memory left is silence.
+            return;
         }
+        // The tick's first frames may be filled already: where the output can, they are
+        // written again.
+        if (again) output->FillAgain(&State::Refill, this);
+    }
+
+    // The file of the tick loaded last, until its crossing: replaced, it is read again.
+    void LookAgain() {
+        if (platform::MonotonicMs() >= loaded->crossingMs) {
+            loaded.reset();
+            return;
+        }
+        lookAt = Steady::now() + kLookEvery;
+        if (platform::StampOf(loaded->request.path) != loaded->stamp)
+            Load(Request(loaded->request));
     }
 
     void Run() {
@@ -189,6 +233,7 @@ struct TickPlayer::State {
             const bool isOpen = open.load();
             if (cancel) {
                 cancel = false;
+                loaded.reset();
                 if (mixer) mixer->Cancel();
             } else if (wanted && !isOpen && (openNow || Steady::now() >= retryAt)) {
                 openNow = false;
@@ -211,14 +256,19 @@ struct TickPlayer::State {
                 held.unlock();
                 Load(tick);
                 held.lock();
-            } else if (isOpen && output->Lost()) {
+            } else if (isOpen && loaded && Steady::now() >= lookAt) {
+                held.unlock();
+                LookAgain();
+                held.lock();
+            } else if (isOpen && Steady::now() >= lostLookAt && output->Lost()) {
                 held.unlock();
                 CloseOutput();
                 retryAt = Steady::now();
                 held.lock();
             } else if (isOpen) {
+                if (Steady::now() >= lostLookAt) lostLookAt = Steady::now() + kWatchEvery;
                 mixer->FreeRetired();
-                wake.wait_for(held, kWatchEvery);
+                wake.wait_until(held, loaded ? std::min(lostLookAt, lookAt) : lostLookAt);
             } else if (wanted) {
                 wake.wait_until(held, retryAt);
             } else {

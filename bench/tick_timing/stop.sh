@@ -8,6 +8,9 @@
 #   WAV=long.wav bench/tick_timing/stop.sh BUILD_DIR -300 5   (another tick than Klack.wav)
 #   REPLACE=long.wav bench/tick_timing/stop.sh BUILD_DIR 50 ...  (that tick handed over for the
 #                                 same instant so long before it, instead of the STOP)
+#   SWAP=long.wav bench/tick_timing/stop.sh BUILD_DIR 50 ...  (a copy of the tick handed over, and
+#                                 that file put in the copy's place under its name so long before)
+#   OUTPUT=sdl ...                SDL's output instead of the server's own stream
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 shift
@@ -27,7 +30,7 @@ sleep 1.5
 "$build/bench/tick_timing/tick_stop_player" "${WAV:-$build/Klack.wav}" "${leads[@]}" > "$work/stops.txt"
 wait "$recorder"
 python3 - "$work" <<'PY'
-import struct, sys, wave
+import os, struct, sys, wave
 work = sys.argv[1]
 w = wave.open(f"{work}/stop.wav")
 samples = struct.unpack(f"<{w.getnframes()}h", w.readframes(w.getnframes()))
@@ -43,7 +46,8 @@ for i, v in enumerate(samples):  # a sound after 50 ms of quiet
         quiet = 0
     else:
         quiet += 1
-print("| STOP before the tick's instant, ms | at the server | heard for |")
+what = "replaced" if os.environ.get("REPLACE") or os.environ.get("SWAP") else "STOP"
+print(f"| {what} before the tick's instant, ms | at the server | heard for |")
 print("|---|---|---|")
 for line in open(f"{work}/stops.txt"):
     instant, stop, before = map(float, line.split())
