@@ -16,6 +16,7 @@ TickMixer::~TickMixer() {
     delete handedOver_.load();
     delete waiting_;
     delete playing_;
+    delete cutOff_;
 }
 
 void TickMixer::FreeRetired() {
@@ -91,12 +92,14 @@ void TickMixer::PublishStarted(std::int64_t first) noexcept {
     startedWrites_.fetch_add(1);
 }
 
-int TickMixer::Refill(std::uint8_t* out, int capacity, double replaceableFromMs) noexcept {
+int TickMixer::Refill(std::uint8_t* out, int capacity, double replaceableFromMs,
+                      int align) noexcept {
     TakeHandedOver();
     if (!ForTheBeatSounding(waiting_)) return 0;
     // The new sound goes where the one it replaces began, however it was placed.
     const std::int64_t first = startedFirst_.load();
-    const std::int64_t frames = filledEnd_ - first;
+    const std::int64_t from = first - first % std::max(align, 1);
+    const std::int64_t frames = filledEnd_ - from;
     const bool replaceable =
         map_.Settled() &&
         map_.BaseMs() + static_cast<double>(first) * map_.MsPerFrame() >= replaceableFromMs;
@@ -105,12 +108,21 @@ int TickMixer::Refill(std::uint8_t* out, int capacity, double replaceableFromMs)
         waiting_ = nullptr;
         return 0;
     }
+    // Before it, again what was filled there: the tail of the tick it cut off, or silence.
+    const std::size_t before = static_cast<std::size_t>(first - from) * frameBytes_;
+    std::size_t copied = 0;
+    if (cutOff_ != nullptr && from >= cutOffFirst_) {
+        const std::size_t at = static_cast<std::size_t>(from - cutOffFirst_) * frameBytes_;
+        if (at < cutOff_->pcm.size()) copied = std::min(before, cutOff_->pcm.size() - at);
+        if (copied > 0) std::memcpy(out, cutOff_->pcm.data() + at, copied);
+    }
+    std::memset(out + copied, silence_, before - copied);
     Retire(playing_);
     playing_ = waiting_;
     waiting_ = nullptr;
     playedBytes_ = 0;
     PublishStarted(first);
-    Continue(out, static_cast<int>(frames));
+    Continue(out + before, static_cast<int>(filledEnd_ - first));
     return static_cast<int>(frames);
 }
 
@@ -128,7 +140,9 @@ void TickMixer::Render(std::uint8_t* out, int frames, double nowMs) noexcept {
             // A tick whose frame has passed starts at once, at the start of this buffer.
             done = static_cast<int>(std::max<std::int64_t>(offset, 0));
             Continue(out, done);
-            Retire(playing_);
+            Retire(cutOff_);
+            cutOff_ = playing_;
+            cutOffFirst_ = startedFirst_.load();
             playing_ = waiting_;
             playedBytes_ = 0;
             waiting_ = nullptr;

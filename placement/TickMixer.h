@@ -52,12 +52,13 @@ class TickMixer {
     // `nowMs`. Allocates nothing, frees nothing, takes no lock.
     void Render(std::uint8_t* out, int frames, double nowMs) noexcept;
     // Where Render runs, or while the output holds Render off: where a tick for the beat
-    // sounding has been handed over, writes at `out` the frames from that tick's first frame up
-    // to the last one filled, as they sound with the new tick in its place, and returns how many;
-    // the new tick then plays on from there. Returns 0, and drops the new tick, when that first
-    // frame was filled on the map before `replaceableFromMs` (the output can no longer replace
-    // it) or lies more than `capacity` frames back; 0 when there is no such tick.
-    int Refill(std::uint8_t* out, int capacity, double replaceableFromMs) noexcept;
+    // sounding has been handed over, writes at `out` the frames from a multiple of `align`
+    // frames at or before that tick's first frame up to the last one filled, as they sound with
+    // the new tick in its place, and returns how many; the new tick then plays on from there.
+    // Returns 0, and drops the new tick, when that first frame was filled on the map before
+    // `replaceableFromMs` (the output can no longer replace it) or the frames would not fit in
+    // `capacity`; 0 when there is no such tick.
+    int Refill(std::uint8_t* out, int capacity, double replaceableFromMs, int align = 1) noexcept;
     // Audio thread: the map of the frames filled so far.
     const FrameMap& Map() const noexcept { return map_; }
 
@@ -97,6 +98,9 @@ class TickMixer {
     Tick* playing_ = nullptr;
     std::size_t playedBytes_ = 0;
     std::int64_t filledEnd_ = 0;  // the frame after the last one filled
+    // The tick the playing one cut off, and its first frame, for a refill from before that cut.
+    Tick* cutOff_ = nullptr;
+    std::int64_t cutOffFirst_ = 0;
 };
 
 }  // namespace sound

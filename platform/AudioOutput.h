@@ -73,10 +73,12 @@ class AudioOutput {
     // Runs on the audio thread: it allocates nothing, frees nothing, takes no lock and waits
     // for nothing.
     using Fill = void (*)(void* context, std::uint8_t* out, int frames, double nowMs) noexcept;
-    // Writes at `out` the last frames filled so far again, at most `capacity` of them, as they
-    // now sound, and returns how many (0: none); `nowMs` is the monotonic clock. Runs while the
-    // output holds its fills off, allocating, freeing and waiting for nothing.
-    using Refill = int (*)(void* context, std::uint8_t* out, int capacity, double nowMs) noexcept;
+    // Writes at `out` the last frames filled so far again, at most `capacity` of them and from a
+    // multiple of `align` frames on, as they now sound, and returns how many (0: none); `nowMs`
+    // is the monotonic clock. Runs while the output holds its fills off, allocating, freeing and
+    // waiting for nothing.
+    using Refill = int (*)(void* context, std::uint8_t* out, int capacity, int align,
+                           double nowMs) noexcept;
 
     virtual ~AudioOutput() = default;
     // Opens the default output, paused; nothing when there is none.

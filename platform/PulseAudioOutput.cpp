@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/MonotonicClock.h"
 #include "platform/OutputFormat.h"
@@ -26,11 +27,12 @@ int LatencyFrames() {
     return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
 }
 
-// A frame the server holds is written over up to this long before it is due to sound. Measured
-// through a null sink and its monitor, with the frame due 10 ms after the rewrite PulseAudio
-// still plays the new one (rewinding its output), at 9 ms the old one; PipeWire's pulse server
-// takes it up to 7 ms before and drops both a little later. Twice PulseAudio's.
-constexpr double kRefillLeadMs = 20;
+// A frame the server holds is written over only while it waits in the stream's queue, this long
+// before the server's output takes it with the block it is in. Measured through a null sink and
+// its monitor with ticks written over at every beat: from a block and 10 ms before they sound
+// every tick stays on its frame; 25 ms before, PulseAudio's output rewinds and ticks come up to
+// 20 ms off.
+constexpr double kRefillMarginMs = 10;
 
 // The server asks for a block at a time, or, while a recorder of its output asks for less, a
 // request: a tick is in hand a block ahead. The frames reach the output one request before the
@@ -39,7 +41,7 @@ AudioFormat Planned(const StreamBuffers& buffers) {
     AudioFormat format = kAskedFormat;
     format.bufferFrames = buffers.blockFrames;
     format.soundDelayMs = 1000.0 * (buffers.queueFrames - buffers.requestFrames) / kFramesPerSecond;
-    format.refillLeadMs = kRefillLeadMs;
+    format.refillLeadMs = 1000.0 * buffers.blockFrames / kFramesPerSecond + kRefillMarginMs;
     return format;
 }
 
@@ -111,25 +113,23 @@ void PulseAudioOutput::FillAgain(Refill refill, void* context) {
     if (loop_ == nullptr) return;
     pa_threaded_mainloop_lock(loop_);
     if (running_ && stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY) {
-        // What has been filled and not played yet: at most the queue less a request, and the
-        // request written last.
-        const std::size_t most =
-            static_cast<std::size_t>(format_.soundDelayMs * kFramesPerSecond / 1000 +
-                                     2 * requestFrames_) *
-            kFrameBytes;
-        void* data = nullptr;
-        std::size_t size = most;
-        if (pa_stream_begin_write(stream_, &data, &size) >= 0 && data != nullptr) {
-            const int frames = refill(context, static_cast<std::uint8_t*>(data),
-                                      static_cast<int>(size / kFrameBytes), MonotonicMs());
-            const auto bytes = static_cast<std::int64_t>(frames) * kFrameBytes;
-            // Back over the frames written last and over them again: the write index, and what
-            // the server asks for, end where they were.
-            if (frames > 0)
-                pa_stream_write(stream_, data, static_cast<std::size_t>(bytes), nullptr, -bytes,
-                                PA_SEEK_RELATIVE);
-            else
-                pa_stream_cancel_write(stream_);
+        const auto chunk = static_cast<std::size_t>(requestFrames_) * kFrameBytes;
+        const int frames =
+            refill(context, refill_.data(), static_cast<int>(refill_.size() / kFrameBytes),
+                   requestFrames_, MonotonicMs());
+        const auto bytes = static_cast<std::size_t>(frames) * kFrameBytes;
+        // Back over the requests written last and over them again, each in a block of its own
+        // as at first (a null sink whose blocks are split at odd frames plays fast): the write
+        // index, and what the server asks for, end where they were.
+        auto back = -static_cast<std::int64_t>(bytes);
+        for (std::size_t done = 0; done < bytes; done += chunk) {
+            void* data = nullptr;
+            std::size_t size = chunk;
+            if (pa_stream_begin_write(stream_, &data, &size) < 0 || data == nullptr || size < chunk)
+                break;
+            std::memcpy(data, refill_.data() + done, chunk);
+            pa_stream_write(stream_, data, chunk, nullptr, back, PA_SEEK_RELATIVE);
+            back = 0;
         }
     }
     pa_threaded_mainloop_unlock(loop_);
@@ -277,6 +277,12 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
             format_ = Planned(got);
             requestFrames_ = got.requestFrames;
         }
+        // Room for a refill: what has been filled and not played, at most the queue less a
+        // request, the request written last, and the part of a request before a tick.
+        refill_.assign(static_cast<std::size_t>(format_.soundDelayMs * kFramesPerSecond / 1000 +
+                                                3 * requestFrames_) *
+                           kFrameBytes,
+                       0);
     }
     pa_threaded_mainloop_unlock(loop_);
     if (!ok) {

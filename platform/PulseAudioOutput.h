@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/AudioOutput.h"
 
 struct pa_threaded_mainloop;
@@ -50,7 +53,8 @@ class PulseAudioOutput final : public AudioOutput {
     pa_operation* sinkAsked_ = nullptr;
     pa_operation* serverAsked_ = nullptr;
     AudioFormat format_;
-    int requestFrames_ = 16;  // the frames of each buffer
+    int requestFrames_ = 16;            // the frames of each buffer
+    std::vector<std::uint8_t> refill_;  // a refill's frames, before they go to the server
 };
 
 }  // namespace platform

@@ -106,11 +106,12 @@ struct TickPlayer::State {
     // The player's thread, while the output holds its fills off: the tick loaded again for the
     // beat sounding takes its place, where the frames from its first on sound at least the
     // output's refill lead from now.
-    static int Refill(void* self, std::uint8_t* out, int capacity, double nowMs) noexcept {
+    static int Refill(void* self, std::uint8_t* out, int capacity, int align,
+                      double nowMs) noexcept {
         auto* state = static_cast<State*>(self);
         const platform::AudioFormat& format = state->format;
         return state->mixer->Refill(out, capacity,
-                                    nowMs - format.soundDelayMs + format.refillLeadMs);
+                                    nowMs - format.soundDelayMs + format.refillLeadMs, align);
     }
 
     void OpenOutput() {

@@ -11,6 +11,7 @@
 #   SWAP=long.wav bench/tick_timing/stop.sh BUILD_DIR 50 ...  (a copy of the tick handed over, and
 #                                 that file put in the copy's place under its name so long before)
 #   OUTPUT=sdl ...                SDL's output instead of the server's own stream
+#   KEEP=DIR ...                  leaves the recording and the instants in DIR
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 shift
@@ -20,10 +21,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/tick-stop.XXXXXX)
 soundserver=$here/../../scripts/lib/soundserver.sh
 recorder=
-trap 'kill $recorder 2>/dev/null || true; "$soundserver" stop "$work/sound"; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $recorder 2>/dev/null || true; "$soundserver" stop "$work/sound"; wait 2>/dev/null || true; [ -n "${KEEP:-}" ] && mkdir -p "$KEEP" && cp "$work"/*.wav "$work"/*.txt "$KEEP"/; rm -rf "$work"' EXIT
 export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse PULSE_SERVER=unix:$work/sound/native
 "$soundserver" start "$work/sound"
-seconds=$((4 * ${#leads[@]} + 4))
+# A replacement keeps each tick a second and a half longer.
+per=4
+[ -n "${REPLACE:-}${SWAP:-}" ] && per=6
+seconds=$((per * ${#leads[@]} + 4))
 python3 "$here/record_monitor.py" ticks.monitor "$seconds" "$work/stop.wav" > "$work/first.txt" &
 recorder=$!
 sleep 1.5

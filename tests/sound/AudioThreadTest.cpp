@@ -99,7 +99,7 @@ class ScriptedDevice final : public platform::AudioOutput {
         std::lock_guard<std::mutex> held(lock_);
         std::vector<std::uint8_t> buffer(4 * 960 * 5);
         inCallback = true;
-        const int frames = refill(context, buffer.data(), 960 * 5, NowMs());
+        const int frames = refill(context, buffer.data(), 960 * 5, 960, NowMs());
         inCallback = false;
         const std::size_t from = left_.size() - static_cast<std::size_t>(frames);
         for (int i = 0; i < frames; ++i)
@@ -318,7 +318,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, Refill,
                          [](const auto& row) { return CaseName(row.param.what); });
 
 // Ticks scheduled, replaced and cancelled from one thread while another renders millions of
-// buffers: every tick handed over is freed, and what plays is only ever a tick's own frames.
+// buffers and refills some: every tick handed over is freed, and what plays is only ever a
+// tick's own frames.
 TEST(TickMixerStress, EveryTickHandedOverIsFreed) {
     constexpr long kBuffers = 2'000'000;
     constexpr int kFrames = 32;
@@ -326,17 +327,26 @@ TEST(TickMixerStress, EveryTickHandedOverIsFreed) {
     const long newsBefore = callbackNews.load(), deletesBefore = callbackDeletes.load();
     std::atomic<long> rendered{0};
     std::atomic<long> foreign{0};
+    std::atomic<long> refills{0};
     long scheduled = 0;
     {
         sound::TickMixer mixer(2, 0, 48000);
         std::thread audio([&] {
-            std::vector<std::int16_t> buffer(kFrames);
+            std::vector<std::int16_t> buffer(kFrames), again(4 * kFrames);
             for (long i = 0; i < kBuffers; ++i) {
+                const double now = static_cast<double>(i) * kFrames / 48.0;
                 inCallback = true;
-                mixer.Render(reinterpret_cast<std::uint8_t*>(buffer.data()), kFrames,
-                             static_cast<double>(i) * kFrames / 48.0);
+                mixer.Render(reinterpret_cast<std::uint8_t*>(buffer.data()), kFrames, now);
+                // Now and then the tick handed over again for the beat sounding is written
+                // over it.
+                const int refilled =
+                    i % 3 == 0 ? mixer.Refill(reinterpret_cast<std::uint8_t*>(again.data()),
+                                              4 * kFrames, now - 1)
+                               : 0;
                 inCallback = false;
                 for (std::int16_t s : buffer) foreign += s != 0 && s != 1234;
+                for (int f = 0; f < refilled; ++f) foreign += again[f] != 0 && again[f] != 1234;
+                refills += refilled > 0;
                 rendered.store(i + 1);
             }
         });
@@ -356,6 +366,7 @@ TEST(TickMixerStress, EveryTickHandedOverIsFreed) {
                 }
                 tick->startFrame = rendered.load() * kFrames +
                                    std::uniform_int_distribution<int>(-40, 200)(random);
+                tick->beatMs = std::uniform_int_distribution<int>(0, 2)(random);
                 mixer.Schedule(std::move(tick));
                 ++scheduled;
             }
@@ -363,6 +374,7 @@ TEST(TickMixerStress, EveryTickHandedOverIsFreed) {
         audio.join();
     }
     EXPECT_GT(scheduled, 1000);
+    EXPECT_GT(refills.load(), 100);
     EXPECT_EQ(foreign.load(), 0);
     EXPECT_EQ(callbackNews.load() - newsBefore, 0);
     EXPECT_EQ(callbackDeletes.load() - deletesBefore, 0);
