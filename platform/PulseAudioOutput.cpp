@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/MonotonicClock.h"
 #include "platform/OutputFormat.h"
@@ -112,7 +113,8 @@ void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* se
 void PulseAudioOutput::FillAgain(Refill refill, void* context) {
     if (loop_ == nullptr) return;
     pa_threaded_mainloop_lock(loop_);
-    if (running_ && stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+    if (running_ && !onPipeWire_ && stream_ != nullptr &&
+        pa_stream_get_state(stream_) == PA_STREAM_READY) {
         const auto chunk = static_cast<std::size_t>(requestFrames_) * kFrameBytes;
         const int frames =
             refill(context, refill_.data(), static_cast<int>(refill_.size() / kFrameBytes),
@@ -159,7 +161,11 @@ void PulseAudioOutput::OnSinkInput(pa_context*, const pa_sink_input_info* info, 
 
 void PulseAudioOutput::OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
     auto* output = static_cast<PulseAudioOutput*>(self);
-    if (info != nullptr) output->serverSinkless_ = !NamesASink(info->default_sink_name);
+    if (info != nullptr) {
+        output->serverSinkless_ = !NamesASink(info->default_sink_name);
+        output->onPipeWire_ =
+            info->server_name != nullptr && std::strstr(info->server_name, "PipeWire") != nullptr;
+    }
     pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
@@ -208,6 +214,7 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     realtimeAsked_ = false;
     streamSinkless_ = false;
     serverSinkless_ = false;
+    onPipeWire_ = false;
     fill_ = fill;
     fillContext_ = context;
     loop_ = pa_threaded_mainloop_new();
@@ -277,6 +284,9 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
             format_ = Planned(got);
             requestFrames_ = got.requestFrames;
         }
+        // PipeWire's pulse server takes frames written over in its queue, but its ticks then
+        // come up to 10 ms off their frames (measured with every tick written over 40 ms ahead).
+        if (onPipeWire_) format_.refillLeadMs = std::numeric_limits<double>::quiet_NaN();
         // Room for a refill: what has been filled and not played, at most the queue less a
         // request, the request written last, and the part of a request before a tick.
         refill_.assign(static_cast<std::size_t>(format_.soundDelayMs * kFramesPerSecond / 1000 +

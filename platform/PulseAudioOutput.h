@@ -50,6 +50,7 @@ class PulseAudioOutput final : public AudioOutput {
     // in flight.
     bool streamSinkless_ = false;
     bool serverSinkless_ = false;
+    bool onPipeWire_ = false;  // the server is PipeWire's: no refill
     pa_operation* sinkAsked_ = nullptr;
     pa_operation* serverAsked_ = nullptr;
     AudioFormat format_;
