@@ -113,7 +113,7 @@ void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* se
 void PulseAudioOutput::FillAgain(Refill refill, void* context) {
     if (loop_ == nullptr) return;
     pa_threaded_mainloop_lock(loop_);
-    if (running_ && !onPipeWire_ && stream_ != nullptr &&
+    if (running_ && onPulseAudio_ && stream_ != nullptr &&
         pa_stream_get_state(stream_) == PA_STREAM_READY) {
         const auto chunk = static_cast<std::size_t>(requestFrames_) * kFrameBytes;
         const int frames =
@@ -163,8 +163,8 @@ void PulseAudioOutput::OnServerInfo(pa_context*, const pa_server_info* info, voi
     auto* output = static_cast<PulseAudioOutput*>(self);
     if (info != nullptr) {
         output->serverSinkless_ = !NamesASink(info->default_sink_name);
-        output->onPipeWire_ =
-            info->server_name != nullptr && std::strstr(info->server_name, "PipeWire") != nullptr;
+        output->onPulseAudio_ =
+            info->server_name != nullptr && std::strcmp(info->server_name, "pulseaudio") == 0;
     }
     pa_threaded_mainloop_signal(output->loop_, 0);
 }
@@ -214,7 +214,7 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     realtimeAsked_ = false;
     streamSinkless_ = false;
     serverSinkless_ = false;
-    onPipeWire_ = false;
+    onPulseAudio_ = false;
     fill_ = fill;
     fillContext_ = context;
     loop_ = pa_threaded_mainloop_new();
@@ -284,9 +284,9 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
             format_ = Planned(got);
             requestFrames_ = got.requestFrames;
         }
-        // PipeWire's pulse server takes frames written over in its queue, but its ticks then
-        // come up to 10 ms off their frames (measured with every tick written over 40 ms ahead).
-        if (onPipeWire_) format_.refillLeadMs = std::numeric_limits<double>::quiet_NaN();
+        // Only PulseAudio's own server: PipeWire's pulse server takes frames written over in its
+        // queue, but its ticks then come up to 10 ms and more off their frames.
+        if (!onPulseAudio_) format_.refillLeadMs = std::numeric_limits<double>::quiet_NaN();
         // Room for a refill: what has been filled and not played, at most the queue less a
         // request, the request written last, and the part of a request before a tick.
         refill_.assign(static_cast<std::size_t>(format_.soundDelayMs * kFramesPerSecond / 1000 +

@@ -50,7 +50,7 @@ class PulseAudioOutput final : public AudioOutput {
     // in flight.
     bool streamSinkless_ = false;
     bool serverSinkless_ = false;
-    bool onPipeWire_ = false;  // the server is PipeWire's: no refill
+    bool onPulseAudio_ = false;  // the server is PulseAudio's own, the only one refilled
     pa_operation* sinkAsked_ = nullptr;
     pa_operation* serverAsked_ = nullptr;
     AudioFormat format_;
