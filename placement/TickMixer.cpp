@@ -100,9 +100,10 @@ int TickMixer::Refill(std::uint8_t* out, int capacity, double replaceableFromMs,
     const std::int64_t first = startedFirst_.load();
     const std::int64_t from = first - first % std::max(align, 1);
     const std::int64_t frames = filledEnd_ - from;
+    // Every frame written again is one the output can still replace, the first of them too.
     const bool replaceable =
         map_.Settled() &&
-        map_.BaseMs() + static_cast<double>(first) * map_.MsPerFrame() >= replaceableFromMs;
+        map_.BaseMs() + static_cast<double>(from) * map_.MsPerFrame() >= replaceableFromMs;
     if (!replaceable || frames <= 0 || frames > capacity) {
         Retire(waiting_);
         waiting_ = nullptr;

@@ -55,8 +55,8 @@ class TickMixer {
     // sounding has been handed over, writes at `out` the frames from a multiple of `align`
     // frames at or before that tick's first frame up to the last one filled, as they sound with
     // the new tick in its place, and returns how many; the new tick then plays on from there.
-    // Returns 0, and drops the new tick, when that first frame was filled on the map before
-    // `replaceableFromMs` (the output can no longer replace it) or the frames would not fit in
+    // Returns 0, and drops the new tick, when the first of those frames was filled on the map
+    // before `replaceableFromMs` (the output can no longer replace it) or they would not fit in
     // `capacity`; 0 when there is no such tick.
     int Refill(std::uint8_t* out, int capacity, double replaceableFromMs, int align = 1) noexcept;
     // Audio thread: the map of the frames filled so far.

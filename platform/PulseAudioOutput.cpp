@@ -28,11 +28,12 @@ int LatencyFrames() {
     return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
 }
 
-// A frame the server holds is written over only while it waits in the stream's queue, this long
-// before the server's output takes it with the block it is in. Measured through a null sink and
-// its monitor with ticks written over at every beat: from a block and 10 ms before they sound
-// every tick stays on its frame; 25 ms before, PulseAudio's output rewinds and ticks come up to
-// 20 ms off.
+// A frame the server holds is written over only while it still waits in the stream's queue:
+// the server takes the frames about when they are due to sound, a request at a time, so this
+// much after the request it may be taking. Measured through a null sink and its monitor with
+// every tick written over: where the frames written over begin a request and 10 ms or more
+// before they sound every tick stays on its frame; from a few ms less, PulseAudio rewinds its
+// output over them and now and then a tick comes a request late.
 constexpr double kRefillMarginMs = 10;
 
 // The server asks for a block at a time, or, while a recorder of its output asks for less, a
@@ -42,7 +43,7 @@ AudioFormat Planned(const StreamBuffers& buffers) {
     AudioFormat format = kAskedFormat;
     format.bufferFrames = buffers.blockFrames;
     format.soundDelayMs = 1000.0 * (buffers.queueFrames - buffers.requestFrames) / kFramesPerSecond;
-    format.refillLeadMs = 1000.0 * buffers.blockFrames / kFramesPerSecond + kRefillMarginMs;
+    format.refillLeadMs = 1000.0 * buffers.requestFrames / kFramesPerSecond + kRefillMarginMs;
     return format;
 }
 
