@@ -125,7 +125,7 @@ void PulseAudioOutput::FillAgain(Refill refill, void* context) {
         // as at first (a null sink whose blocks are split at odd frames plays fast): the write
         // index, and what the server asks for, end where they were.
         auto back = -static_cast<std::int64_t>(bytes);
-        for (std::size_t done = 0; done < bytes; done += chunk) {
+        for (std::size_t done = 0; bytes % chunk == 0 && done < bytes; done += chunk) {
             void* data = nullptr;
             std::size_t size = chunk;
             if (pa_stream_begin_write(stream_, &data, &size) < 0 || data == nullptr || size < chunk)
