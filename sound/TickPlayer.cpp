@@ -104,7 +104,7 @@ struct TickPlayer::State {
     }
 
     // The player's thread, while the output holds its fills off: the tick loaded again for the
-    // beat sounding takes its place, where the frames from its first on sound at least the
+    // beat sounding takes its place, where the first frame written again sounds at least the
     // output's refill lead from now.
     static int Refill(void* self, std::uint8_t* out, int capacity, int align,
                       double nowMs) noexcept {
