@@ -111,13 +111,15 @@ int TickMixer::Refill(std::uint8_t* out, int capacity, double replaceableFromMs,
     }
     // Before it, again what was filled there: the tail of the tick it cut off, or silence.
     const std::size_t before = static_cast<std::size_t>(first - from) * frameBytes_;
-    std::size_t copied = 0;
-    if (cutOff_ != nullptr && from >= cutOffFirst_) {
-        const std::size_t at = static_cast<std::size_t>(from - cutOffFirst_) * frameBytes_;
-        if (at < cutOff_->pcm.size()) copied = std::min(before, cutOff_->pcm.size() - at);
-        if (copied > 0) std::memcpy(out, cutOff_->pcm.data() + at, copied);
+    std::memset(out, silence_, before);
+    const std::int64_t tail = std::max(from, cutOffFirst_);
+    if (cutOff_ != nullptr && tail < first) {
+        const std::size_t at = static_cast<std::size_t>(tail - cutOffFirst_) * frameBytes_;
+        const std::size_t room = static_cast<std::size_t>(first - tail) * frameBytes_;
+        if (at < cutOff_->pcm.size())
+            std::memcpy(out + static_cast<std::size_t>(tail - from) * frameBytes_,
+                        cutOff_->pcm.data() + at, std::min(room, cutOff_->pcm.size() - at));
     }
-    std::memset(out + copied, silence_, before - copied);
     Retire(playing_);
     playing_ = waiting_;
     waiting_ = nullptr;

@@ -233,26 +233,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A refill that starts at a whole buffer (an output that writes over its blocks whole) fills
 // the frames of that buffer before the tick's first again as they were: the tail of the tick it
-// cut off.
-TEST(TickMixerTest, ARefillFromTheBufferStartKeepsTheTailOfTheTickCutOff) {
+// cut off, whether that one began in an earlier block or in the same one (silence before it).
+struct CutOff {
+    int gap;    // frames from the first frame of the tick cut off to the tick's
+    int align;  // the output's blocks
+};
+class RefillFromTheBufferStart : public ::testing::TestWithParam<CutOff> {};
+
+TEST_P(RefillFromTheBufferStart, KeepsWhatWasFilledBeforeTheTick) {
     FakeOutput output;
     output.RunBuffers(10);
     const std::int64_t before = output.NextBufferStart() + 30;
     output.Schedule(Ramp(2000, 100), before, std::nan(""), 1000);
-    output.RunThrough(before + 10);
-    const std::int64_t first = before + 500;  // 210 frames into its buffer
+    output.RunThrough(before);
+    const std::int64_t first = before + GetParam().gap;
     output.Schedule(Ramp(1000), first, std::nan(""), 1500);
     output.RunThrough(first + 400);
     output.Schedule(Ramp(600, 5000), first, std::nan(""), 1500);
     const auto filled = static_cast<std::int64_t>(output.played.size());
-    const std::int64_t from = first - first % 320;
-    EXPECT_EQ(output.Refill(4096, 0, 320), filled - from);
+    const int align = GetParam().align;
+    const std::int64_t from = first - first % align;
+    EXPECT_EQ(output.Refill(4096, 0, align), filled - from);
     output.RunThrough(first + 2000);
-    for (std::int64_t f = before; f < first; ++f)
-        ASSERT_EQ(output.played[f], 100 + (f - before)) << f;
+    for (std::int64_t f = from; f < first; ++f)
+        ASSERT_EQ(output.played[f], f < before ? 0 : 100 + (f - before)) << f;
     for (int i = 0; i < 600; ++i) ASSERT_EQ(output.played[first + i], 5000 + i) << i;
     EXPECT_EQ(FirstSound(output.played, first + 600), -1);
 }
+
+// Buffers are 320 frames: the tick cut off began in the block before, or in the same block of
+// two buffers.
+INSTANTIATE_TEST_SUITE_P(CutOffs, RefillFromTheBufferStart,
+                         ::testing::Values(CutOff{500, 320}, CutOff{340, 640}));
 
 // A refill with no tick handed over for the beat sounding writes nothing, and the tick handed
 // over for the next beat still starts at its own frame.
