@@ -15,6 +15,7 @@
 #include "placement/UnwrapInstant.h"
 #include "platform/DecodeForOutput.h"
 #include "platform/FileStamp.h"
+#include "platform/FileWatch.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ThreadPriority.h"
 
@@ -37,7 +38,8 @@ constexpr auto kRetryEvery = 1s;
 constexpr double kPlayOutMarginMs = 20.0;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
 // How often the file of the tick handed over last is looked at until its crossing, so that a
-// file replaced under the same name sounds at that crossing.
+// file replaced under the same name sounds at that crossing, where the kernel does not tell of
+// its changes.
 constexpr auto kLookEvery = 10ms;
 
 double PlayAheadFor(const platform::AudioFormat& format) {
@@ -93,6 +95,10 @@ struct TickPlayer::State {
     };
     std::optional<Loaded> loaded;
     Steady::time_point lookAt{};
+    // Tells of changes to the loaded tick's file, where it can: else it is looked at every
+    // kLookEvery. Wake() from any thread, the rest on the player's.
+    platform::FileWatch files;
+    bool watching = false;
 
     // The audio thread.
     static void Fill(void* self, std::uint8_t* out, int frames, double nowMs) noexcept {
@@ -199,7 +205,8 @@ struct TickPlayer::State {
         // Stamped before it is read: a file replaced while it is read is read again.
         loaded = Loaded{tick, platform::StampOf(tick.path),
                         UnwrapInstant(tick.when.instantMs, platform::MonotonicMs())};
-        lookAt = Steady::now() + kLookEvery;
+        watching = files.Watch(tick.path);
+        NextLook();
         try {
             auto decoded = std::make_unique<Tick>();
             decoded->pcm = Decode(tick);
@@ -216,13 +223,23 @@ struct TickPlayer::State {
         if (again) output->FillAgain(&State::Refill, this);
     }
 
+    // When to look at the loaded tick's file next: at its crossing, to let go of it, where the
+    // kernel tells of its changes.
+    void NextLook() {
+        const auto untilCrossing =
+            std::chrono::duration<double, std::milli>(loaded->crossingMs - platform::MonotonicMs());
+        lookAt = Steady::now() + (watching ? std::chrono::duration_cast<Steady::duration>(
+                                                 std::max(untilCrossing, decltype(untilCrossing){}))
+                                           : Steady::duration(kLookEvery));
+    }
+
     // The file of the tick loaded last, until its crossing: replaced, it is read again.
     void LookAgain() {
         if (platform::MonotonicMs() >= loaded->crossingMs) {
             loaded.reset();
             return;
         }
-        lookAt = Steady::now() + kLookEvery;
+        NextLook();
         if (platform::StampOf(loaded->request.path) != loaded->stamp)
             Load(Request(loaded->request));
     }
@@ -269,7 +286,17 @@ struct TickPlayer::State {
             } else if (isOpen) {
                 if (Steady::now() >= lostLookAt) lostLookAt = Steady::now() + kWatchEvery;
                 mixer->FreeRetired();
-                wake.wait_until(held, loaded ? std::min(lostLookAt, lookAt) : lostLookAt);
+                const Steady::time_point until = loaded ? std::min(lostLookAt, lookAt) : lostLookAt;
+                if (loaded && watching) {
+                    // Play(), Stop() and the rest wake this wait too.
+                    held.unlock();
+                    const auto ms =
+                        std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now());
+                    if (files.Wait(static_cast<int>(std::max<long>(ms.count(), 0)))) LookAgain();
+                    held.lock();
+                } else {
+                    wake.wait_until(held, until);
+                }
             } else if (wanted) {
                 wake.wait_until(held, retryAt);
             } else {
@@ -297,6 +324,7 @@ TickPlayer::~TickPlayer() {
         state_->quit = true;
     }
     state_->wake.notify_all();
+    state_->files.Wake();
     // A hung sound server keeps the thread in Close(); it then ends with the process.
     std::unique_lock<std::mutex> finished(state_->doneLock);
     state_->doneWake.wait_for(finished, 1s, [&] { return state_->done; });
@@ -309,6 +337,7 @@ void TickPlayer::Start() {
         state_->wanted = true;
     }
     state_->wake.notify_all();
+    state_->files.Wake();
 }
 
 void TickPlayer::Stop() {
@@ -320,6 +349,7 @@ void TickPlayer::Stop() {
         state_->request.reset();
     }
     state_->wake.notify_all();
+    state_->files.Wake();
 }
 
 void TickPlayer::Play(const std::string& path, const platform::TickTime& when,
@@ -329,6 +359,7 @@ void TickPlayer::Play(const std::string& path, const platform::TickTime& when,
         state_->request = Request{path, when, voicing};
     }
     state_->wake.notify_all();
+    state_->files.Wake();
 }
 
 std::optional<platform::OutputFrame> TickPlayer::FrameNow() const {
