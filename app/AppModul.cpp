@@ -22,6 +22,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SoundLibraryMessages.h"
 #include "platform/WindowPixels.h"
+#include "platform/X11Window.h"
 #include "ui/FileListBox.h"
 #include "ui/PictureBox.h"
 #include "ui/SoundName.h"
@@ -94,6 +95,7 @@ int Main(int argc, char** argv, const std::function<void(frmMetronom&)>& started
     RealServices services;
     platform::PreferX11();
     platform::PreferPlainXImages();
+    platform::x11::KeepLaunchersStartupId();
     const std::unique_ptr<QApplication> app =
         OpenApplication(argc, argv, arguments.platform, arguments.display);
     if (!app) return 1;
