@@ -38,7 +38,9 @@ TEST_P(FileWatchChanges, EndsTheWaitForTheFileWatched) {
     c.change(folder.Path());
     const auto start = Clock::now();
     EXPECT_EQ(watch.Wait(c.told ? 5000 : 200), c.told) << c.what;
-    if (c.told) EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << c.what;
+    if (c.told) {
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
