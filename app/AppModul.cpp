@@ -107,8 +107,9 @@ int Main(int argc, char** argv, const std::function<void(frmMetronom&)>& started
     if (arguments.style.empty()) QApplication::setStyle("Fusion");
     platform::LoadFonts();
 
-    const std::unique_ptr<platform::WindowPixels> pixels = platform::DirectWindowPixels();
+    std::unique_ptr<platform::WindowPixels> pixels = platform::DirectWindowPixels();
     frmMetronom window(services);
+    if (!pixels) pixels = platform::WaylandWindowPixels(window);
     window.PicMet->SetWindowPixels(pixels.get());
     window.SoundFolders = SoundFolders();
     window.BellFolders = BellFolders();
