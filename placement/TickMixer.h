@@ -39,8 +39,9 @@ class TickMixer {
     TickMixer& operator=(const TickMixer&) = delete;
 
     // Hands over the next tick. It replaces a tick handed over earlier that has not started
-    // yet, and cuts off the tick playing when its own first frame comes; one for the beat of the
-    // tick playing is handed over again too late, and is dropped.
+    // yet, and cuts off the tick playing when its own first frame comes. One for the beat of the
+    // tick playing (its sound changed after the first frame was filled) never starts in Render:
+    // only Refill puts it in that tick's place.
     void Schedule(std::unique_ptr<Tick> tick);
     // Drops the tick handed over that has not started yet; the one playing plays on.
     void Cancel();
@@ -50,6 +51,14 @@ class TickMixer {
     // Audio thread: fills `frames` frames at `out`, the buffer being filled at clock reading
     // `nowMs`. Allocates nothing, frees nothing, takes no lock.
     void Render(std::uint8_t* out, int frames, double nowMs) noexcept;
+    // Where Render runs, or while the output holds Render off: where a tick for the beat
+    // sounding has been handed over, writes at `out` the frames from a multiple of `align`
+    // frames at or before that tick's first frame up to the last one filled, as they sound with
+    // the new tick in its place, and returns how many; the new tick then plays on from there.
+    // Returns 0, and drops the new tick, when the first of those frames was filled on the map
+    // before `replaceableFromMs` (the output can no longer replace it) or they would not fit in
+    // `capacity`; 0 when there is no such tick.
+    int Refill(std::uint8_t* out, int capacity, double replaceableFromMs, int align = 1) noexcept;
     // Audio thread: the map of the frames filled so far.
     const FrameMap& Map() const noexcept { return map_; }
 
@@ -63,6 +72,11 @@ class TickMixer {
 
   private:
     void Retire(Tick* done) noexcept;
+    // Takes the tick handed over, or the cancel, and places a tick that has only its instant
+    // once the map can.
+    void TakeHandedOver() noexcept;
+    bool ForTheBeatSounding(const Tick* tick) const noexcept;
+    void PublishStarted(std::int64_t first) noexcept;
     // Copies what is left of the playing tick into `out` for up to `frames` frames and
     // fills the rest with silence.
     void Continue(std::uint8_t* out, int frames) noexcept;
@@ -83,6 +97,10 @@ class TickMixer {
     Tick* waiting_ = nullptr;
     Tick* playing_ = nullptr;
     std::size_t playedBytes_ = 0;
+    std::int64_t filledEnd_ = 0;  // the frame after the last one filled
+    // The tick the playing one cut off, and its first frame, for a refill from before that cut.
+    Tick* cutOff_ = nullptr;
+    std::int64_t cutOffFirst_ = 0;
 };
 
 }  // namespace sound

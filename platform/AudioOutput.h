@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ struct AudioFormat {
     // From the moment a buffer is filled to the moment its first frame sounds, as far as the
     // output knows it; 0 when it does not.
     double soundDelayMs = 0;
+    // How long before it sounds a frame handed over can still be filled again (FillAgain); NaN
+    // where the output cannot.
+    double refillLeadMs = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Where an output's frame count stands: frame `frame` (fractional between the callbacks) of
@@ -69,6 +73,12 @@ class AudioOutput {
     // Runs on the audio thread: it allocates nothing, frees nothing, takes no lock and waits
     // for nothing.
     using Fill = void (*)(void* context, std::uint8_t* out, int frames, double nowMs) noexcept;
+    // Writes at `out` the last frames filled so far again, at most `capacity` of them and from a
+    // multiple of `align` frames on, as they now sound, and returns how many (0: none); `nowMs`
+    // is the monotonic clock. Runs while the output holds its fills off, allocating, freeing and
+    // waiting for nothing.
+    using Refill = int (*)(void* context, std::uint8_t* out, int capacity, int align,
+                           double nowMs) noexcept;
 
     virtual ~AudioOutput() = default;
     // Opens the default output, paused; nothing when there is none.
@@ -78,6 +88,13 @@ class AudioOutput {
     // True when the output that was opened has stopped playing (its server went away).
     virtual bool Lost() = 0;
     virtual void Close() = 0;
+    // Puts what `refill` writes in place of the frames handed over last, where the output can
+    // still replace them (its format's refillLeadMs); does nothing where it cannot. Call it
+    // off the audio thread.
+    virtual void FillAgain(Refill refill, void* context) {
+        (void)refill;
+        (void)context;
+    }
     // The format Open() is expected to give, for planning before it is open.
     virtual AudioFormat Expected() = 0;
 };

@@ -39,6 +39,9 @@ class DefaultOutput final : public AudioOutput {
         if (open_ != nullptr) open_->Close();
         open_ = nullptr;
     }
+    void FillAgain(Refill refill, void* context) override {
+        if (open_ != nullptr) open_->FillAgain(refill, context);
+    }
     AudioFormat Expected() override { return PulseWanted() ? pulse_.Expected() : sdl_.Expected(); }
 
   private:

@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include "platform/MonotonicClock.h"
 #include "platform/OutputFormat.h"
@@ -32,6 +34,14 @@ StreamBuffers Asked(SoundServer server) {
     return ExpectedBuffers(LatencyFrames(), kFramesPerSecond);
 }
 
+// A frame the server holds is written over only while it still waits in the stream's queue:
+// the server takes the frames about when they are due to sound, a request at a time, so this
+// much after the request it may be taking. Measured through a null sink and its monitor with
+// every tick written over: where the frames written over begin a request and 10 ms or more
+// before they sound every tick stays on its frame; from a few ms less, PulseAudio rewinds its
+// output over them and now and then a tick comes a request late.
+constexpr double kRefillMarginMs = 10;
+
 // The server asks for a block at a time, or, while a recorder of its output asks for less, a
 // request: a tick is in hand a block ahead. The frames reach the output one request before the
 // end of the queue they join (measured through a null sink and its recorded monitor).
@@ -39,6 +49,7 @@ AudioFormat Planned(const StreamBuffers& buffers) {
     AudioFormat format = kAskedFormat;
     format.bufferFrames = buffers.blockFrames;
     format.soundDelayMs = 1000.0 * (buffers.queueFrames - buffers.requestFrames) / kFramesPerSecond;
+    format.refillLeadMs = 1000.0 * buffers.requestFrames / kFramesPerSecond + kRefillMarginMs;
     return format;
 }
 
@@ -105,6 +116,33 @@ void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* se
         pa_stream_write(stream, data, chunk, nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= chunk;
     }
+}
+
+void PulseAudioOutput::FillAgain(Refill refill, void* context) {
+    if (loop_ == nullptr) return;
+    pa_threaded_mainloop_lock(loop_);
+    if (running_ && server_ == SoundServer::kPulseAudio && stream_ != nullptr &&
+        pa_stream_get_state(stream_) == PA_STREAM_READY) {
+        const auto chunk = static_cast<std::size_t>(requestFrames_) * kFrameBytes;
+        const int frames =
+            refill(context, refill_.data(), static_cast<int>(refill_.size() / kFrameBytes),
+                   requestFrames_, MonotonicMs());
+        const auto bytes = static_cast<std::size_t>(frames) * kFrameBytes;
+        // Back over the requests written last and over them again, each in a block of its own
+        // as at first (a null sink whose blocks are split at odd frames plays fast): the write
+        // index, and what the server asks for, end where they were.
+        auto back = -static_cast<std::int64_t>(bytes);
+        for (std::size_t done = 0; bytes % chunk == 0 && done < bytes; done += chunk) {
+            void* data = nullptr;
+            std::size_t size = chunk;
+            if (pa_stream_begin_write(stream_, &data, &size) < 0 || data == nullptr || size < chunk)
+                break;
+            std::memcpy(data, refill_.data() + done, chunk);
+            pa_stream_write(stream_, data, chunk, nullptr, back, PA_SEEK_RELATIVE);
+            back = 0;
+        }
+    }
+    pa_threaded_mainloop_unlock(loop_);
 }
 
 void PulseAudioOutput::WaitUntilReady() {
@@ -261,6 +299,16 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
             format_ = Planned(got);
             requestFrames_ = got.requestFrames;
         }
+        // Only PulseAudio's own server: PipeWire's pulse server takes frames written over in its
+        // queue, but its ticks then come up to 10 ms and more off their frames.
+        if (server_ != SoundServer::kPulseAudio)
+            format_.refillLeadMs = std::numeric_limits<double>::quiet_NaN();
+        // Room for a refill: what has been filled and not played, at most the queue less a
+        // request, the request written last, and the part of a request before a tick.
+        refill_.assign(static_cast<std::size_t>(format_.soundDelayMs * kFramesPerSecond / 1000 +
+                                                3 * requestFrames_) *
+                           kFrameBytes,
+                       0);
     }
     pa_threaded_mainloop_unlock(loop_);
     if (!ok) {

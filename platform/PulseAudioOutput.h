@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/AudioOutput.h"
 #include "platform/ServerLatency.h"
 
@@ -24,6 +27,8 @@ class PulseAudioOutput final : public AudioOutput {
     bool Lost() override;
     // Ends the stream at once: what the server holds of it is not played.
     void Close() override;
+    // Writes over what the server holds and has not played (a relative seek back).
+    void FillAgain(Refill refill, void* context) override;
     AudioFormat Expected() override;
 
   private:
@@ -50,7 +55,8 @@ class PulseAudioOutput final : public AudioOutput {
     pa_operation* serverAsked_ = nullptr;
     SoundServer server_ = SoundServer::kUnknown;  // what the server named itself
     AudioFormat format_;
-    int requestFrames_ = 16;  // the frames of each buffer
+    int requestFrames_ = 16;            // the frames of each buffer
+    std::vector<std::uint8_t> refill_;  // a refill's frames, before they go to the server
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 target_sources(ruravove_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DecodeForOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DefaultAudioOutput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileStamp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MonotonicClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpenForReading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputFormat.cpp

@@ -14,6 +14,8 @@
 #include "placement/TickMixer.h"
 #include "placement/UnwrapInstant.h"
 #include "platform/DecodeForOutput.h"
+#include "platform/FileStamp.h"
+#include "platform/FileWatch.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ThreadPriority.h"
 
@@ -35,6 +37,10 @@ constexpr auto kRetryEvery = 1s;
 // Beyond its last frame's estimated sounding, for the server to have played it.
 constexpr double kPlayOutMarginMs = 20.0;
 constexpr auto kWatchEvery = 250ms;  // how often an open output is checked for being lost
+// How often the file of the tick handed over last is looked at until its crossing, so that a
+// file replaced under the same name sounds at that crossing, where the kernel does not tell of
+// its changes.
+constexpr auto kLookEvery = 10ms;
 
 double PlayAheadFor(const platform::AudioFormat& format) {
     const double bufferMs =
@@ -80,6 +86,19 @@ struct TickPlayer::State {
     std::unique_ptr<TickMixer> mixer;
     platform::AudioFormat format;
     Steady::time_point retryAt{};
+    Steady::time_point lostLookAt{};
+    // The tick loaded last, until its crossing, and the stamp of the file it was read from.
+    struct Loaded {
+        Request request;
+        std::optional<platform::FileStamp> stamp;
+        double crossingMs;
+    };
+    std::optional<Loaded> loaded;
+    Steady::time_point lookAt{};
+    // Tells of changes to the loaded tick's file, where it can: else it is looked at every
+    // kLookEvery. Wake() from any thread, the rest on the player's.
+    platform::FileWatch files;
+    bool watching = false;
 
     // The audio thread.
     static void Fill(void* self, std::uint8_t* out, int frames, double nowMs) noexcept {
@@ -88,6 +107,17 @@ struct TickPlayer::State {
         const FrameMap& map = state->mixer->Map();
         state->baseMs.store(map.Settled() ? map.BaseMs() : kNoMap);
         state->followable.store(map.Settled() && (map.KeepsPace() || !map.PaceKnown()));
+    }
+
+    // The player's thread, while the output holds its fills off: the tick loaded again for the
+    // beat sounding takes its place, where the first frame written again sounds at least the
+    // output's refill lead from now.
+    static int Refill(void* self, std::uint8_t* out, int capacity, int align,
+                      double nowMs) noexcept {
+        auto* state = static_cast<State*>(self);
+        const platform::AudioFormat& format = state->format;
+        return state->mixer->Refill(out, capacity,
+                                    nowMs - format.soundDelayMs + format.refillLeadMs, align);
     }
 
     void OpenOutput() {
@@ -111,6 +141,7 @@ struct TickPlayer::State {
     }
 
     void CloseOutput() {
+        loaded.reset();
         open.store(false);
         stream.store(0);
         output->Close();
@@ -170,6 +201,12 @@ struct TickPlayer::State {
 
     void Load(const Request& tick) {
         if (!open.load()) return;
+        const bool again = loaded && loaded->request.when.instantMs == tick.when.instantMs;
+        // Stamped before it is read: a file replaced while it is read is read again.
+        loaded = Loaded{tick, platform::StampOf(tick.path),
+                        UnwrapInstant(tick.when.instantMs, platform::MonotonicMs())};
+        watching = files.Watch(tick.path);
+        NextLook();
         try {
             auto decoded = std::make_unique<Tick>();
             decoded->pcm = Decode(tick);
@@ -179,7 +216,32 @@ struct TickPlayer::State {
             mixer->Schedule(std::move(decoded));
         } catch (const std::bad_alloc&) {
             // A sound too big for the memory left is silence.
+            return;
         }
+        // The tick's first frames may be filled already: where the output can, they are
+        // written again.
+        if (again) output->FillAgain(&State::Refill, this);
+    }
+
+    // When to look at the loaded tick's file next: at its crossing, to let go of it, where the
+    // kernel tells of its changes.
+    void NextLook() {
+        const auto untilCrossing =
+            std::chrono::duration<double, std::milli>(loaded->crossingMs - platform::MonotonicMs());
+        lookAt = Steady::now() + (watching ? std::chrono::duration_cast<Steady::duration>(
+                                                 std::max(untilCrossing, decltype(untilCrossing){}))
+                                           : Steady::duration(kLookEvery));
+    }
+
+    // The file of the tick loaded last, until its crossing: replaced, it is read again.
+    void LookAgain() {
+        if (platform::MonotonicMs() >= loaded->crossingMs) {
+            loaded.reset();
+            return;
+        }
+        NextLook();
+        if (platform::StampOf(loaded->request.path) != loaded->stamp)
+            Load(Request(loaded->request));
     }
 
     void Run() {
@@ -189,6 +251,7 @@ struct TickPlayer::State {
             const bool isOpen = open.load();
             if (cancel) {
                 cancel = false;
+                loaded.reset();
                 if (mixer) mixer->Cancel();
             } else if (wanted && !isOpen && (openNow || Steady::now() >= retryAt)) {
                 openNow = false;
@@ -211,14 +274,29 @@ struct TickPlayer::State {
                 held.unlock();
                 Load(tick);
                 held.lock();
-            } else if (isOpen && output->Lost()) {
+            } else if (isOpen && loaded && Steady::now() >= lookAt) {
+                held.unlock();
+                LookAgain();
+                held.lock();
+            } else if (isOpen && Steady::now() >= lostLookAt && output->Lost()) {
                 held.unlock();
                 CloseOutput();
                 retryAt = Steady::now();
                 held.lock();
             } else if (isOpen) {
+                if (Steady::now() >= lostLookAt) lostLookAt = Steady::now() + kWatchEvery;
                 mixer->FreeRetired();
-                wake.wait_for(held, kWatchEvery);
+                const Steady::time_point until = loaded ? std::min(lostLookAt, lookAt) : lostLookAt;
+                if (loaded && watching) {
+                    // Play(), Stop() and the rest wake this wait too.
+                    held.unlock();
+                    const auto ms =
+                        std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now());
+                    if (files.Wait(static_cast<int>(std::max<long>(ms.count(), 0)))) LookAgain();
+                    held.lock();
+                } else {
+                    wake.wait_until(held, until);
+                }
             } else if (wanted) {
                 wake.wait_until(held, retryAt);
             } else {
@@ -246,6 +324,7 @@ TickPlayer::~TickPlayer() {
         state_->quit = true;
     }
     state_->wake.notify_all();
+    state_->files.Wake();
     // A hung sound server keeps the thread in Close(); it then ends with the process.
     std::unique_lock<std::mutex> finished(state_->doneLock);
     state_->doneWake.wait_for(finished, 1s, [&] { return state_->done; });
@@ -258,6 +337,7 @@ void TickPlayer::Start() {
         state_->wanted = true;
     }
     state_->wake.notify_all();
+    state_->files.Wake();
 }
 
 void TickPlayer::Stop() {
@@ -269,6 +349,7 @@ void TickPlayer::Stop() {
         state_->request.reset();
     }
     state_->wake.notify_all();
+    state_->files.Wake();
 }
 
 void TickPlayer::Play(const std::string& path, const platform::TickTime& when,
@@ -278,6 +359,7 @@ void TickPlayer::Play(const std::string& path, const platform::TickTime& when,
         state_->request = Request{path, when, voicing};
     }
     state_->wake.notify_all();
+    state_->files.Wake();
 }
 
 std::optional<platform::OutputFrame> TickPlayer::FrameNow() const {

@@ -102,8 +102,8 @@ void frmMetronom::SwingLoop() {
     practice_.emplace(choices_, BpmSet());
     ahead_ = {};
     double MeasuredBpm = 0;
-    // The tick handed over last, until its crossing: the loop reads the sound name at each
-    // pass meanwhile, and a changed name hands the tick over again, so that it sounds at that
+    // The tick handed over last, until its crossing: the loop reads the sound name after each
+    // pump meanwhile, and a changed name hands the tick over again, so that it sounds at that
     // crossing wherever the player can still replace it.
     std::optional<HandedTick> handed;
     DrawSwingStart();
@@ -133,11 +133,6 @@ void frmMetronom::SwingLoop() {
                     {pass.tick->instantMs, pass.tick->stream, pass.tick->frame}, beat, TickName()};
                 PlayTick(*handed);
             }
-        } else if (handed && now.systemMs < handed->when.instantMs) {
-            if (std::string name = TickName(); name != handed->name) {
-                handed->name = std::move(name);
-                PlayTick(*handed);
-            }
         }
         if (pass.beatInterval) {
             SwapLamps(now.systemMs);
@@ -164,6 +159,13 @@ void frmMetronom::SwingLoop() {
         if (std::exchange(sessionStopped_, false) && !Pendulum.IsStopped)
             Check1_MouseUp(mouse::kLeftButton, 0, 0, 0);
         if (Pendulum.IsStopped) break;
+        // A name typed or picked in this pump goes over at once, not a refresh later.
+        if (handed && clock() < handed->when.instantMs) {
+            if (std::string name = TickName(); name != handed->name) {
+                handed->name = std::move(name);
+                PlayTick(*handed);
+            }
+        }
 
         // A crossing pass does not wait. Until the phase has first moved (the second sign
         // change), a pass waits only for the clock's next millisecond, not the next refresh:

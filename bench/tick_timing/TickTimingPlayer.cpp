@@ -1,7 +1,9 @@
 // Plays a tick every INTERVAL_MS through the real TickPlayer, each with its exact instant on
 // the program's clock, and logs those instants, so that the player's placement can be measured
 // end to end without the beat loop. With CALLBACK_LOG=FILE it also logs every audio callback's
-// clock reading and frames, for replaying through the frame map.
+// clock reading and frames, for replaying through the frame map. With REPLACE=WAV each tick is
+// handed over again with that sound REPLACE_MS (30) before its instant, as a sound name changed
+// just before every beat.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -40,6 +42,7 @@ class LoggedOutput : public platform::AudioOutput {
     void Resume() override { real_->Resume(); }
     bool Lost() override { return real_->Lost(); }
     void Close() override { real_->Close(); }
+    void FillAgain(Refill refill, void* context) override { real_->FillAgain(refill, context); }
     platform::AudioFormat Expected() override { return real_->Expected(); }
 
     void Write(std::FILE* file) const {
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
 
     platform::SdlAudioOutput::SetProcessDefaults();
     const char* callbackLog = std::getenv("CALLBACK_LOG");
+    const char* replace = std::getenv("REPLACE");
+    const char* replaceAhead = std::getenv("REPLACE_MS");
+    const double replaceMs = replaceAhead != nullptr ? std::atof(replaceAhead) : 30;
     auto output = std::make_unique<LoggedOutput>(platform::DefaultAudioOutput(),
                                                  static_cast<std::size_t>((seconds + 10) * 1000));
     LoggedOutput* logged = output.get();
@@ -102,8 +108,13 @@ int main(int argc, char** argv) {
         // As far ahead as the player needs it: the beat loop's lead less the wait for a pass.
         SleepUntilMs(instant - player.PlayAheadMs());
         // The program's clock is the monotonic one truncated to 32 bits.
-        player.Play(wav, platform::TickTime{std::fmod(instant, 4294967296.0)});
+        const platform::TickTime when{std::fmod(instant, 4294967296.0)};
+        player.Play(wav, when);
         std::fprintf(log, "%.6f\n", instant);
+        if (replace != nullptr) {
+            SleepUntilMs(instant - replaceMs);
+            player.Play(replace, when);
+        }
     }
     SleepUntilMs(platform::MonotonicMs() + 500);
     player.Stop();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -42,6 +43,16 @@ class FakeOutput {
         mixer_.Schedule(std::move(tick));
     }
     void Cancel() { mixer_.Cancel(); }
+    // The output writes a refill over the end of what it has played, as a sound server writes
+    // over what it holds; returns the frames written over.
+    int Refill(int capacity, double replaceableFromMs, int align = 1) {
+        std::vector<std::int16_t> again(static_cast<std::size_t>(capacity));
+        const int frames = mixer_.Refill(reinterpret_cast<std::uint8_t*>(again.data()), capacity,
+                                         replaceableFromMs, align);
+        std::copy(again.begin(), again.begin() + frames, played.end() - frames);
+        return frames;
+    }
+    const ScriptedOutput& Device() const { return device_; }
     sound::TickMixer::Frames LastStarted() const { return mixer_.LastStarted(); }
     std::int64_t NextBufferStart() const { return static_cast<std::int64_t>(played.size()); }
 
@@ -153,8 +164,9 @@ TEST(TickMixerTest, ATickHandedOverBeforeTheLastOneStartedReplacesIt) {
 }
 
 // The tick handed over again for the beat already sounding (its sound changed after its first
-// frame was filled) comes too late: the one sounding plays on, and nothing starts twice.
-TEST(TickMixerTest, ATickForTheBeatAlreadySoundingIsDropped) {
+// frame was filled) never starts in Render: without a refill the one sounding plays on, and
+// nothing starts twice.
+TEST(TickMixerTest, ATickForTheBeatAlreadySoundingNeverStartsByItself) {
     FakeOutput output;
     output.RunBuffers(2);
     const std::int64_t first = output.NextBufferStart() + 100;
@@ -164,6 +176,112 @@ TEST(TickMixerTest, ATickForTheBeatAlreadySoundingIsDropped) {
     output.RunThrough(first + 2000);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(output.played[first + i], i + 1) << i;
     EXPECT_EQ(FirstSound(output.played, first + 1000), -1);
+}
+
+struct RefillCase {
+    const char* what;
+    double boundAfterFirstMs;  // the first frame the output can replace, from the tick's first
+    int capacity;              // frames the output offers
+    bool writtenOver;
+};
+void PrintTo(const RefillCase& c, std::ostream* out) { *out << c.what; }
+
+class TickRefill : public ::testing::TestWithParam<RefillCase> {};
+
+// A tick for the beat sounding, handed over after that tick's first frames were filled: a
+// refill writes it over them from that first frame on, and it plays on from there, where the
+// output can still replace that frame (it was filled on the map at or after the bound) and
+// offers room for every frame from it to the last one filled; otherwise the tick sounding
+// plays on whole and the new one is dropped.
+TEST_P(TickRefill, WritesTheNewTickOverTheOneSoundingWhereTheOutputCanStillReplaceIt) {
+    const RefillCase& c = GetParam();
+    FakeOutput output;
+    output.RunBuffers(10);
+    const std::int64_t first = output.NextBufferStart() + 100;
+    output.Schedule(Ramp(1000), first, std::nan(""), 1234.5);
+    output.RunThrough(first + 500);  // two buffers of it filled
+    const auto filled = static_cast<std::int64_t>(output.played.size());
+    output.Schedule(Ramp(600, 5000), first, std::nan(""), 1234.5);
+    // The instant the first frame was filled, on the device's own clock (no jitter).
+    const double firstFilledMs = output.Device().TrueTimeOfFrame(static_cast<double>(first));
+    const int frames = output.Refill(c.capacity, firstFilledMs + c.boundAfterFirstMs);
+    output.RunThrough(first + 2000);
+    if (c.writtenOver) {
+        EXPECT_EQ(frames, filled - first);
+        for (int i = 0; i < 600; ++i) ASSERT_EQ(output.played[first + i], 5000 + i) << i;
+        EXPECT_EQ(FirstSound(output.played, first + 600), -1);
+        // What a STOP lets play to its end: the new tick.
+        EXPECT_EQ(output.LastStarted().first, first);
+        EXPECT_EQ(output.LastStarted().end, first + 600);
+    } else {
+        EXPECT_EQ(frames, 0);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(output.played[first + i], i + 1) << i;
+        EXPECT_EQ(FirstSound(output.played, first + 1000), -1);
+        EXPECT_EQ(output.LastStarted().end, first + 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, TickRefill,
+    ::testing::Values(RefillCase{"bound well before the first frame", -20, 4096, true},
+                      RefillCase{"bound half a ms before it", -0.5, 4096, true},
+                      RefillCase{"bound half a ms after it", 0.5, 4096, false},
+                      RefillCase{"bound on the last frame filled", 10, 4096, false},
+                      RefillCase{"room for every frame filled from it", -20, 540, true},
+                      RefillCase{"room for one frame less", -20, 539, false}),
+    [](const auto& row) { return CaseName(row.param.what); });
+
+// A refill that starts at a whole buffer (an output that writes over its blocks whole) fills
+// the frames of that buffer before the tick's first again as they were: the tail of the tick it
+// cut off, whether that one began in an earlier block or in the same one (silence before it).
+struct CutOff {
+    int gap;    // frames from the first frame of the tick cut off to the tick's
+    int align;  // the output's blocks
+};
+class RefillFromTheBufferStart : public ::testing::TestWithParam<CutOff> {};
+
+TEST_P(RefillFromTheBufferStart, KeepsWhatWasFilledBeforeTheTick) {
+    FakeOutput output;
+    output.RunBuffers(10);
+    const std::int64_t before = output.NextBufferStart() + 30;
+    output.Schedule(Ramp(2000, 100), before, std::nan(""), 1000);
+    output.RunThrough(before);
+    const std::int64_t first = before + GetParam().gap;
+    output.Schedule(Ramp(1000), first, std::nan(""), 1500);
+    output.RunThrough(first + 400);
+    output.Schedule(Ramp(600, 5000), first, std::nan(""), 1500);
+    const auto filled = static_cast<std::int64_t>(output.played.size());
+    const int align = GetParam().align;
+    const std::int64_t from = first - first % align;
+    EXPECT_EQ(output.Refill(4096, 0, align), filled - from);
+    output.RunThrough(first + 2000);
+    for (std::int64_t f = from; f < first; ++f)
+        ASSERT_EQ(output.played[f], f < before ? 0 : 100 + (f - before)) << f;
+    for (int i = 0; i < 600; ++i) ASSERT_EQ(output.played[first + i], 5000 + i) << i;
+    EXPECT_EQ(FirstSound(output.played, first + 600), -1);
+}
+
+// Buffers are 320 frames: the tick cut off began in the block before, or in the same block of
+// two buffers.
+INSTANTIATE_TEST_SUITE_P(CutOffs, RefillFromTheBufferStart,
+                         ::testing::Values(CutOff{500, 320}, CutOff{340, 640}));
+
+// A refill with no tick handed over for the beat sounding writes nothing, and the tick handed
+// over for the next beat still starts at its own frame.
+TEST(TickMixerTest, ARefillWithoutATickForTheBeatSoundingLeavesEverything) {
+    FakeOutput output;
+    output.RunBuffers(10);
+    EXPECT_EQ(output.Refill(4096, 0), 0);  // nothing played yet
+    const std::int64_t first = output.NextBufferStart() + 100;
+    output.Schedule(Ramp(300), first, std::nan(""), 1000);
+    output.RunThrough(first + 10);
+    const std::int64_t next = output.NextBufferStart() + 700;
+    output.Schedule(Ramp(300, 5000), next, std::nan(""), 1500);
+    EXPECT_EQ(output.Refill(4096, 0), 0);
+    output.RunThrough(next + 1000);
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(output.played[first + i], 1 + i) << i;
+    EXPECT_EQ(FirstSound(output.played, first + 300), next);
+    EXPECT_EQ(output.played[next + 299], 5299);
 }
 
 // A tick with only its instant, handed over before the stream's first buffer: it waits for the

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -17,8 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "CaseName.h"
 #include "SoundFiles.h"
 #include "placement/TickMixer.h"
+#include "platform/MonotonicClock.h"
 #include "sound/TickPlayer.h"
 
 namespace {
@@ -67,7 +70,8 @@ TEST(AudioThreadTest, TheCountSeesAnAllocationInTheCallback) {
 }
 
 // An output on a thread of the test's own, that fills its buffers in scripted time, 20 ms of
-// frames a step, as many steps as the test lets it run.
+// frames a step, as many steps as the test lets it run. It keeps the left channel of what it
+// filled, and writes a refill over the end of it as a sound server writes over what it holds.
 class ScriptedDevice final : public platform::AudioOutput {
   public:
     ~ScriptedDevice() override { Close(); }
@@ -90,7 +94,19 @@ class ScriptedDevice final : public platform::AudioOutput {
         wake_.notify_all();
         if (thread_.joinable()) thread_.join();
     }
-    platform::AudioFormat Expected() override { return {48000, 4, 2, {}, 0, 960, 60}; }
+    platform::AudioFormat Expected() override { return {48000, 4, 2, {}, 0, 960, 60, 20}; }
+    void FillAgain(Refill refill, void* context) override {
+        std::lock_guard<std::mutex> held(lock_);
+        std::vector<std::uint8_t> buffer(4 * 960 * 5);
+        inCallback = true;
+        const int frames = refill(context, buffer.data(), 960 * 5, 960, NowMs());
+        inCallback = false;
+        const std::size_t from = left_.size() - static_cast<std::size_t>(frames);
+        for (int i = 0; i < frames; ++i)
+            std::memcpy(&left_[from + static_cast<std::size_t>(i)], &buffer[4 * i], 2);
+        ++refillsAsked_;
+        refilled_ += frames;
+    }
 
     // Lets the device fill `buffers` buffers and waits until it has, or is closed.
     void Run(int buffers) {
@@ -102,6 +118,20 @@ class ScriptedDevice final : public platform::AudioOutput {
     }
     long SoundingFrames() const { return sounding_.load(); }
     double NowMs() const { return static_cast<double>(filled_) * 20.0; }
+    // Every frame filled so far, left channel, as it sounds.
+    std::vector<std::int16_t> Left() {
+        std::lock_guard<std::mutex> held(lock_);
+        return left_;
+    }
+    // Refills asked for, and the frames written over.
+    long RefillsAsked() {
+        std::lock_guard<std::mutex> held(lock_);
+        return refillsAsked_;
+    }
+    long Refilled() {
+        std::lock_guard<std::mutex> held(lock_);
+        return refilled_;
+    }
 
   private:
     void Play() {
@@ -111,7 +141,7 @@ class ScriptedDevice final : public platform::AudioOutput {
             wake_.wait(held, [&] { return quit_ || filled_ < allowed_; });
             if (quit_) break;
             const double now = static_cast<double>(filled_) * 20.0;
-            held.unlock();
+            // Under the lock, which holds a refill off meanwhile.
             inCallback = true;
             fill_(context_, buffer.data(), 960, now);
             inCallback = false;
@@ -119,7 +149,11 @@ class ScriptedDevice final : public platform::AudioOutput {
             for (std::size_t i = 0; i < buffer.size(); i += 4)
                 sounding += buffer[i] != 0 || buffer[i + 1] != 0;
             sounding_ += sounding;
-            held.lock();
+            for (std::size_t i = 0; i < buffer.size(); i += 4) {
+                std::int16_t sample = 0;
+                std::memcpy(&sample, &buffer[i], 2);
+                left_.push_back(sample);
+            }
             ++filled_;
             done_.notify_all();
         }
@@ -134,6 +168,8 @@ class ScriptedDevice final : public platform::AudioOutput {
     bool quit_ = false;
     long allowed_ = 0, filled_ = 0;  // buffers, over every stream
     std::atomic<long> sounding_{0};
+    std::vector<std::int16_t> left_;
+    long refillsAsked_ = 0, refilled_ = 0;
 };
 
 // A minute of swinging, STOP and START every 30 beats, each beat voiced by `voicing` (given the
@@ -206,8 +242,84 @@ TEST(AudioThreadTest, AMinuteWithTheBellAndHalfTheLevelAllocatesNothingInTheCall
     });
 }
 
+// Waits up to five seconds for `done` to hold.
+template <typename Done>
+bool WaitUntil(Done done) {
+    for (int i = 0; i < 2500 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return done();
+}
+
+struct RefillCase {
+    const char* what;
+    bool sameName;    // the file replaced under its name, or another sound handed over
+    int buffersLate;  // buffers filled after the one with the tick's first frame, before that
+    bool writtenOver;
+};
+void PrintTo(const RefillCase& c, std::ostream* out) { *out << c.what; }
+
+class Refill : public ::testing::TestWithParam<RefillCase> {};
+
+// The sound of a tick changed after its first frames were filled: where they sound at least the
+// output's refill lead (20 ms) after the change, the new sound is written over them from the
+// tick's first frame on, and the refill allocates and frees nothing; later, the tick sounds as
+// it went out.
+TEST_P(Refill, ASoundChangedAfterItsFirstFramesWentOutIsWrittenOverThemWhileInReach) {
+    const RefillCase& c = GetParam();
+    const long newsBefore = callbackNews.load(), deletesBefore = callbackDeletes.load();
+    TempFolder folder;
+    const std::string tick = folder.Write("t.wav", SteadyWav({2, 48000, 16}, {0.5, 0.5}, 2400));
+    const std::vector<unsigned char> other = SteadyWav({2, 48000, 16}, {-0.25, -0.25}, 1200);
+    auto owned = std::make_unique<ScriptedDevice>();
+    ScriptedDevice& device = *owned;
+    sound::TickPlayer player(std::move(owned));
+    player.Start();
+    ASSERT_TRUE(WaitUntil([&] { return player.IsOpen(); }));
+    device.Run(10);  // the frame map settles
+    // Its crossing far ahead on the clock, so that its file is looked at meanwhile; its frame
+    // 100 ms after the buffers filled so far.
+    const platform::TickTime when{platform::MonotonicMs() + 10000, 1, 10 * 960 + 4800};
+    player.Play(tick, when);
+    for (int i = 0; i < 500 && device.SoundingFrames() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        device.Run(1);
+    }
+    ASSERT_GT(device.SoundingFrames(), 0);
+    device.Run(c.buffersLate);
+    const long asked = device.RefillsAsked();
+    if (c.sameName) {
+        folder.Write("t.wav.new", other);
+        std::filesystem::rename(tick + ".new", tick);
+    } else {
+        player.Play(folder.Write("other.wav", other), when);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return device.RefillsAsked() > asked; }));
+    device.Run(10);
+    player.Stop();
+    const std::vector<std::int16_t> left = device.Left();
+    const auto first =
+        std::find_if(left.begin(), left.end(), [](std::int16_t v) { return v != 0; });
+    ASSERT_NE(first, left.end());
+    const std::int16_t level = c.writtenOver ? -8192 : 16384;
+    const std::ptrdiff_t length = c.writtenOver ? 1200 : 2400;
+    ASSERT_LE(length, left.end() - first);
+    EXPECT_EQ(std::count(first, first + length, level), length) << c.what;
+    EXPECT_EQ(std::count(first + length, left.end(), 0), left.end() - first - length) << c.what;
+    EXPECT_EQ(callbackNews.load() - newsBefore, 0);
+    EXPECT_EQ(callbackDeletes.load() - deletesBefore, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, Refill,
+                         ::testing::Values(RefillCase{"another sound at once", false, 0, true},
+                                           RefillCase{"the file replaced at once", true, 0, true},
+                                           RefillCase{"another sound 60 ms later", false, 3, false},
+                                           RefillCase{"the file replaced 60 ms later", true, 3,
+                                                      false}),
+                         [](const auto& row) { return CaseName(row.param.what); });
+
 // Ticks scheduled, replaced and cancelled from one thread while another renders millions of
-// buffers: every tick handed over is freed, and what plays is only ever a tick's own frames.
+// buffers and refills some: every tick handed over is freed, and what plays is only ever a
+// tick's own frames.
 TEST(TickMixerStress, EveryTickHandedOverIsFreed) {
     constexpr long kBuffers = 2'000'000;
     constexpr int kFrames = 32;
@@ -215,17 +327,26 @@ TEST(TickMixerStress, EveryTickHandedOverIsFreed) {
     const long newsBefore = callbackNews.load(), deletesBefore = callbackDeletes.load();
     std::atomic<long> rendered{0};
     std::atomic<long> foreign{0};
+    std::atomic<long> refills{0};
     long scheduled = 0;
     {
         sound::TickMixer mixer(2, 0, 48000);
         std::thread audio([&] {
-            std::vector<std::int16_t> buffer(kFrames);
+            std::vector<std::int16_t> buffer(kFrames), again(4 * kFrames);
             for (long i = 0; i < kBuffers; ++i) {
+                const double now = static_cast<double>(i) * kFrames / 48.0;
                 inCallback = true;
-                mixer.Render(reinterpret_cast<std::uint8_t*>(buffer.data()), kFrames,
-                             static_cast<double>(i) * kFrames / 48.0);
+                mixer.Render(reinterpret_cast<std::uint8_t*>(buffer.data()), kFrames, now);
+                // Now and then the tick handed over again for the beat sounding is written
+                // over it.
+                const int refilled =
+                    i % 3 == 0 ? mixer.Refill(reinterpret_cast<std::uint8_t*>(again.data()),
+                                              4 * kFrames, now - 1)
+                               : 0;
                 inCallback = false;
                 for (std::int16_t s : buffer) foreign += s != 0 && s != 1234;
+                for (int f = 0; f < refilled; ++f) foreign += again[f] != 0 && again[f] != 1234;
+                refills += refilled > 0;
                 rendered.store(i + 1);
             }
         });
@@ -245,6 +366,7 @@ TEST(TickMixerStress, EveryTickHandedOverIsFreed) {
                 }
                 tick->startFrame = rendered.load() * kFrames +
                                    std::uniform_int_distribution<int>(-40, 200)(random);
+                tick->beatMs = std::uniform_int_distribution<int>(0, 2)(random);
                 mixer.Schedule(std::move(tick));
                 ++scheduled;
             }
@@ -252,6 +374,7 @@ TEST(TickMixerStress, EveryTickHandedOverIsFreed) {
         audio.join();
     }
     EXPECT_GT(scheduled, 1000);
+    EXPECT_GT(refills.load(), 100);
     EXPECT_EQ(foreign.load(), 0);
     EXPECT_EQ(callbackNews.load() - newsBefore, 0);
     EXPECT_EQ(callbackDeletes.load() - deletesBefore, 0);

@@ -320,9 +320,10 @@ TEST_F(SwingLoop, AcrossTheClockWrapBeatsStayOneBeatApart) {
     EXPECT_TRUE(ReadoutShows("120"));
 }
 
-// The sound name is read at every pass until the crossing of the tick handed over: a name
+// The sound name is read after every pump until the crossing of the tick handed over: a name
 // changed after the hand-over sounds at that crossing (the tick goes over again, to the same
-// place), one changed after the crossing from the next beat on.
+// place, in the pass of the pump that changed it), one changed after the crossing from the
+// next beat on.
 TEST_F(SwingLoop, TheSoundNameIsReadUntilEachCrossing) {
     sys.leadMs = kLeadMs;
     const auto at = [](double beats, double ms) { return std::floor(beats * kBeatMs + ms); };
@@ -349,6 +350,7 @@ TEST_F(SwingLoop, TheSoundNameIsReadUntilEachCrossing) {
         ++beat;
     }
     EXPECT_EQ(byCrossing.begin()->second.size(), 2u);  // Klack, then Holz
+    EXPECT_EQ(byCrossing.begin()->second.back().handedAt, at(1, -50));
     EXPECT_EQ(window->Combo1->currentText(), "Nichts");
 }
 
