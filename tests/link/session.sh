@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Two peers of one Link session: the program, joined from its start, and the test's own peer,
-# in a network namespace with only loopback (run under `unshare -rn`), with a private X session
-# and sound server. Checks that the program joins within a second, that a tempo set on either
+# in a network namespace of their own with only loopback, with a private X session and sound
+# server. Checks that the program joins within a second, that a tempo set on either
 # side reaches the other, that START lands on the session's next bar line and every tick on a
 # session beat (recorded from the sound server, against the peer's beat instants), that a
 # session at 300 swings at 150, and that the program keeps its tempo when the peer leaves.
-# Usage (as CTest runs it): unshare -rn bash session.sh <joined program> <link_peer> <build>
+# Usage: bash session.sh <joined program> <link_peer> <build>
 set -Eeuo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# Link talks by multicast on every interface: here there is only loopback.
+# Link talks by multicast on every interface: the test goes where there is only loopback.
+if [ -z "${LINK_SESSION_ALONE:-}" ]; then
+  source "$here/../../scripts/lib/own-network.sh"
+  export LINK_SESSION_ALONE=1
+  own_network_exec bash "$0" "$@"
+fi
 ip link set lo up
 [ "$(ip -o link show | wc -l)" -eq 1 ] || { echo "not in a namespace of our own" >&2; exit 1; }
 
