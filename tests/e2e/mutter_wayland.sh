@@ -59,8 +59,11 @@ over_window() {
   return 1
 }
 # A left click at a point of the window's surface. On a loaded machine mutter may place the
-# window anew after the pointer found it twice: the window is then found again first.
+# window anew after the pointer found it twice: the window is then found again first. The
+# pointer comes from off the window, so that the surface's own event says where it is now, not
+# one from before it moved under a pointer that stood still.
 click_surface() {
+  mutter_input move 1279 799
   if ! over_window $((left + $1)) $((top + $2)); then
     wait_for found_twice
     echo "mutter placed the window anew at $left $top"
