@@ -18,6 +18,7 @@
 #include "platform/LibraryPages.h"
 #include "platform/Paths.h"
 #include "platform/QtChoices.h"
+#include "platform/SessionBusProbe.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundLibraryMessages.h"
 #include "platform/WindowPixels.h"
@@ -68,6 +69,9 @@ int Main(int argc, char** argv, const std::function<void(frmMetronom&)>& started
     const ArgumentsRead arguments =
         ReadCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (arguments.answer) return PrintAnswer(*arguments.answer);
+    // Before any thread: a hung bus would keep a second start from its hand-over and this one
+    // from its window.
+    platform::LeaveSilentSessionBus();
     // A second start ends here, before any window or sound device exists.
     switch (platform::AcquireSingleInstance(RURAVOVE_APP_ID)) {
         case platform::InstanceLock::Own:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Swinging while joined to a Link session against not joined, one interleaved batch on X11:
-# each run of bench/swing_cpu.sh in a network namespace of its own with only loopback
-# (unshare -rn), the joined one with the tests' peer (link_peer) in the session, so both pay
-# the same for the namespace. Prints every run and the range of each figure.
+# each run of bench/swing_cpu.sh, whose program has a network namespace of its own with only
+# loopback, the joined one with the tests' peer (link_peer) in that namespace beside it. Prints
+# every run and the range of each figure.
 #
 #   bench/link_cpu.sh [BUILD_DIR]     RUNS=3 DURATION=20 STAND=3
 set -euo pipefail
@@ -17,19 +17,12 @@ trap 'rm -f "$out"' EXIT
 
 one() {
     local kind=$1
-    # shellcheck disable=SC2016
-    unshare -rn bash -c '
-        ip link set lo up
-        if [[ $1 == joined ]]; then
-            # The peer runs until its input closes, with this shell.
-            fifo=$(mktemp -u) && mkfifo "$fifo"
-            "$3/tests/link/link_peer" 120 <"$fifo" >/dev/null &
-            exec 3>"$fifo"
-            rm "$fifo"
-            export PROGRAM=$3/ruravove_joined
-        fi
-        "$2/swing_cpu.sh" "$3"' _ "$kind" "$here" "$build" |
-        sed "s/^/$kind /"
+    if [[ $kind == joined ]]; then
+        BESIDE="$build/tests/link/link_peer 120" PROGRAM=$build/ruravove_joined \
+            "$here/swing_cpu.sh" "$build"
+    else
+        "$here/swing_cpu.sh" "$build"
+    fi | sed "s/^/$kind /"
 }
 
 for i in $(seq "$runs"); do

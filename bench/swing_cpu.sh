@@ -26,6 +26,8 @@
 # context switches) and was put off the core (involuntary). SETTINGS=file starts the program
 # with that file as its remembered settings (bars, the bell, the trainer, silent bars...).
 # PROGRAM=path runs that build of the program in its place (on x11), e.g. ruravove_joined.
+# BESIDE="command" runs that command in the program's network namespace, with loopback up, from
+# before the program starts to the end, its input open until then (e.g. the tests' Link peer).
 # Prints "key value" lines.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -59,6 +61,13 @@ trap cleanup EXIT
 own_network_start
 pids+=("$own_network_pid")
 trap 'echo "failed: line $LINENO: $BASH_COMMAND" >&2' ERR
+if [[ -n ${BESIDE:-} ]]; then
+    (in_own_network ip link set lo up)
+    mkfifo "$work/beside"
+    (in_own_network sh -c "$BESIDE") <"$work/beside" >"$work/beside.log" 2>&1 &
+    pids+=("$!")
+    exec 3>"$work/beside"
+fi
 
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus  # nor the user's session bus

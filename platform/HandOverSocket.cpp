@@ -1,6 +1,5 @@
 #include "platform/HandOverSocket.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -110,8 +109,6 @@ bool Ready(int fd, short events, std::chrono::steady_clock::time_point deadline)
 
 void ServeOnSocket(const std::string& id, HandOverReceiver& receiver) {
     if (InstanceSocket() < 0) return;
-    // Accepting never waits: a start that connects and leaves is no reason to.
-    fcntl(InstanceSocket(), F_SETFL, fcntl(InstanceSocket(), F_GETFL) | O_NONBLOCK);
     auto* incoming = new QSocketNotifier(InstanceSocket(), QSocketNotifier::Read, qApp);
     QObject::connect(incoming, &QSocketNotifier::activated, incoming,
                      [id, &receiver] { Accept(id, receiver); });

@@ -32,7 +32,10 @@ AbstractAddress AddressOf(const std::string& id) {
     return a;
 }
 
-int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+// Nothing done on it waits: a holder that hangs with its backlog full would keep a connecting
+// start waiting for good, and the lock's accepting would wait for a start that connects and
+// leaves.
+int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
 
 ucred PeerCredentials(int fd) {
     ucred credentials{0, static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
@@ -59,7 +62,7 @@ InstanceLock AcquireSingleInstance(const std::string& id) {
     close(fd);
     if (error != EADDRINUSE) return InstanceLock::Failed;
     // Bound by another process: whose? A holder that does not listen yet (it is between its
-    // bind and its listen) is taken for this user's.
+    // bind and its listen), or takes no more connections, is taken for this user's.
     const int probe = NewSocket();
     if (probe < 0) return InstanceLock::Running;
     const bool reached =

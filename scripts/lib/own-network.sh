@@ -8,10 +8,6 @@
 #   own_network_start         makes the namespace, held by a process whose id is in
 #                             $own_network_pid (end it when done)
 #   in_own_network CMD...     runs CMD there, in place of the calling (sub)shell
-#   own_network_exec CMD...   runs CMD in a network namespace of its own, with only loopback,
-#                             in place of the calling (sub)shell, as root there: root makes the
-#                             namespace as it is, a user through a user namespace of their own
-#                             (which the kernel refuses to a process in a chroot)
 #   own_network_program DIR PROGRAM
 #                             writes DIR/ruravove, which runs PROGRAM there, for tools that are
 #                             given a program to start; prints its path
@@ -36,13 +32,6 @@ in_own_network() {
     exec nsenter --target "$own_network_pid" --net -- "$@"
   fi
   exec nsenter --target "$own_network_pid" --user --net --preserve-credentials -- "$@"
-}
-
-own_network_exec() {
-  if [ "$(id -u)" -eq 0 ]; then
-    exec unshare --net -- "$@"
-  fi
-  exec unshare --map-root-user --net -- "$@"
 }
 
 own_network_program() {

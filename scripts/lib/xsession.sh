@@ -9,6 +9,7 @@
 
 xsession_pids=()
 xsession_dir=
+xsession_socket=  # the display's socket file as Xvfb made it: its inode
 
 # Runs a command every 50 ms until it succeeds; fails after 30 seconds. The budget is wide
 # because sessions started side by side on a small machine take seconds to come up; a check that
@@ -48,6 +49,21 @@ xsession_decorates_a_window() {
 
 xsession_answers() { xprop -root >/dev/null 2>&1; }
 
+# An X server in a network namespace of its own sees none of the other servers' abstract
+# sockets: it takes the number of one that runs and puts its own socket file in place of that
+# one's, and the clients of that server that connect through the file (the tests' programs, in
+# namespaces of their own) reach this one instead. Such a namespace comes with a user namespace
+# of its own (unshare -rn), which maps only some users: the machine's maps them all.
+xsession_in_machines_network() {
+  [ "$(awk '{print $3}' /proc/self/uid_map)" = 4294967295 ]
+}
+
+# Succeeds when the display's socket file is no longer the one Xvfb made, as after a server
+# started in a network namespace of its own replaced it.
+xsession_socket_replaced() {
+  [ "$(stat -c %i "/tmp/.X11-unix/X${DISPLAY#:}" 2>/dev/null)" != "$xsession_socket" ]
+}
+
 # Succeeds once openbox, process $1, names itself on the root or has ended.
 xsession_wm_ready_or_ended() { xsession_wm_ready || ! kill -0 "$1" 2>/dev/null; }
 
@@ -68,6 +84,7 @@ xsession_try() {
     echo "Xvfb does not answer on $DISPLAY" >&2
     return 1
   fi
+  xsession_socket=$(stat -c %i "/tmp/.X11-unix/X${DISPLAY#:}")
   mkdir -m 700 "$xsession_dir/home"
   HOME=$xsession_dir/home XDG_CONFIG_HOME=$xsession_dir/home/.config openbox --sm-disable \
     >"$xsession_dir/openbox.log" 2>&1 &
@@ -82,6 +99,11 @@ xsession_try() {
 
 xsession_start() {
   local attempt
+  if ! xsession_in_machines_network; then
+    echo "xsession: no X server in a network namespace of its own: it would take the place of" \
+      "another X server's socket file" >&2
+    return 1
+  fi
   for attempt in 1 2 3; do
     xsession_try "$@" && return 0
     echo "X session, try $attempt of 3: Xvfb's and openbox's logs:" >&2

@@ -3,6 +3,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -15,10 +16,13 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ProgramRun.h"
+#include "SilentSocket.h"
 #include "platform/LinkSession.h"
 #include "platform/SingleInstance.h"
 
@@ -303,6 +307,29 @@ TEST_F(SingleInstance, ASecondStartsCommandLineIsHandedOverOrRefused) {
     bus.waitForFinished(5000);
 }
 
+// A session bus that takes connections and never answers, as a stopped daemon, holds up
+// neither start: each goes on without it and says so, and the second reaches the first through
+// the lock's socket. Qt's accessibility bridge and the program's own service wait on such a
+// bus for good.
+TEST_F(SingleInstance, ASilentSessionBusHoldsUpNeitherStart) {
+    const SilentSocket silent(folder.filePath("silent-bus").toStdString());
+    ASSERT_TRUE(silent.Listening());
+    QProcessEnvironment on = environment;
+    on.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath("silent-bus"));
+    const std::string said = "ruravove: the session bus does not answer; going on without it\n";
+    QProcess& first = Start(on);
+    ASSERT_TRUE(WaitForFirst(first));
+    QProcess& second = Start(on, "", {"--tempo=90"});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.readAllStandardError().toStdString(), said);
+    ASSERT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(5000);
+    // Offscreen, Qt says it cannot raise the window the hand-over asks to show.
+    EXPECT_THAT(first.readAllStandardError().toStdString(), ::testing::StartsWith(said));
+}
+
 // The lock as the platform takes it.
 TEST(InstanceLock, OneHolderAtATimeAndOnlyThisUserIsConnected) {
     ASSERT_EQ(platform::AcquireSingleInstance(kId), platform::InstanceLock::Own);
@@ -318,6 +345,28 @@ TEST(InstanceLock, OneHolderAtATimeAndOnlyThisUserIsConnected) {
     platform::ReleaseSingleInstance();
     EXPECT_EQ(platform::InstanceSocket(), -1);
     EXPECT_LT(platform::ConnectToInstance(kId).fd, 0);
+}
+
+// A holder that hangs while starts beside it keep connecting fills its backlog: a start then
+// neither waits to take the lock nor to reach it.
+TEST(InstanceLock, AHungHolderWithAFullBacklogHoldsUpNoStart) {
+    SilentSocket holder(std::string(kId) + "." + std::to_string(getuid()), true);
+    ASSERT_TRUE(holder.Listening());
+    ASSERT_TRUE(holder.FillBacklog());
+    // On a thread of its own, which a connection that waits for good leaves behind.
+    const auto ask = [](auto question) {
+        auto answer = std::make_shared<std::promise<decltype(question())>>();
+        std::thread([answer, question] { answer->set_value(question()); }).detach();
+        return answer->get_future();
+    };
+    auto taken = ask([] { return platform::AcquireSingleInstance(kId); });
+    ASSERT_EQ(taken.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "taking the lock waits on the holder";
+    EXPECT_EQ(taken.get(), platform::InstanceLock::Running);
+    auto reached = ask([] { return platform::ConnectToInstance(kId).fd; });
+    ASSERT_EQ(reached.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "reaching the holder waits on it";
+    EXPECT_LT(reached.get(), 0);
 }
 
 }  // namespace

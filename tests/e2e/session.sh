@@ -108,13 +108,35 @@ find_window() {
   id=$(program_windows | head -1)
   [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
 }
+# Where each thread of process $1 stands, on standard error: for a program that does not do in
+# time what it should.
+program_stacks() {
+  ps -L -o tid,stat,wchan:32,comm -p "$1" >&2 || true
+  timeout 30 gdb -nx -batch -p "$1" -iex 'set debuginfod enabled off' \
+    -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' >&2 || true
+}
+
+# On failure it tells what there is to see: the program's windows, where each of its threads
+# stands when it still runs, and what it and openbox wrote. Nothing of that may end the script
+# first (set -e): xdotool fails when no window has the name.
 wait_for_window() {
   wait_for find_window && return 0
   echo "no decorated window; the program $(kill -0 "$program_pid" 2>/dev/null && echo runs || echo ended)" >&2
-  xdotool search --name "^$title\$" 2>/dev/null | while read -r w; do
-    xwininfo -id "$w" | grep -E 'Window id|Map State' >&2
+  if xsession_socket_replaced; then
+    echo "$DISPLAY's socket file is not Xvfb's any more: the program reached another X server" >&2
+  fi
+  local windows w searched=0
+  windows=$(xdotool search --name "^$title\$" 2>/dev/null) || searched=$?
+  [ -n "$windows" ] || echo "no window has the program's title (xdotool's status $searched)" >&2
+  for w in $windows; do
+    xwininfo -id "$w" | grep -E 'Window id|Map State' >&2 || true
+    xprop -id "$w" WM_STATE _NET_WM_WINDOW_TYPE _NET_WM_STATE _NET_FRAME_EXTENTS >&2 || true
   done
-  cat "$work/program.log" "$xsession_dir/openbox.log" >&2
+  if kill -0 "$program_pid" 2>/dev/null; then program_stacks "$program_pid"; fi
+  echo "the program's output:" >&2
+  cat "$work/program.log" >&2 || true
+  echo "openbox's output:" >&2
+  cat "$xsession_dir/openbox.log" >&2 || true
   return 1
 }
 
@@ -235,13 +257,16 @@ stop_and_expect_rest_pose() {
 }
 
 # Sets $ended to the exit status of process $1 if it ends within $2 seconds, else to "running"
-# (and kills it).
+# (and kills it, once its threads are shown and it has had 10 s more: slow, or stuck).
 # shellcheck disable=SC2034  # read by the tests
 end_of() {
   if ended_within "$1" "$2"; then
     ended=0
     wait "$1" || ended=$?
   else
+    echo "process $1 still runs after $2 s; its threads:" >&2
+    program_stacks "$1"
+    if ended_within "$1" 10; then echo "it ended within 10 s more" >&2; else echo "it still runs 10 s later" >&2; fi
     kill -9 "$1"
     wait "$1" 2>/dev/null || true
     ended=running

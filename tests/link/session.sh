@@ -1,21 +1,14 @@
 #!/usr/bin/env bash
 # Two peers of one Link session: the program, joined from its start, and the test's own peer,
-# in a network namespace of their own with only loopback, with a private X session and sound
-# server. Checks that the program joins within a second, that a tempo set on either
-# side reaches the other, that START lands on the session's next bar line and every tick on a
-# session beat (recorded from the sound server, against the peer's beat instants), that a
-# session at 300 swings at 150, and that the program keeps its tempo when the peer leaves.
-# Usage: bash session.sh <joined program> <link_peer> <build>
+# in the session's own network namespace with only loopback, with a private X session and sound
+# server (those in the machine's namespace, as every X server must be: see xsession.sh). Checks
+# that the program joins within a second, that a tempo set on either side reaches the other,
+# that START lands on the session's next bar line and every tick on a session beat (recorded
+# from the sound server, against the peer's beat instants), that a session at 300 swings at 150,
+# and that the program keeps its tempo when the peer leaves.
+# Usage (as CTest runs it): bash session.sh <joined program> <link_peer> <build>
 set -Eeuo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# Link talks by multicast on every interface: the test goes where there is only loopback.
-if [ -z "${LINK_SESSION_ALONE:-}" ]; then
-  source "$here/../../scripts/lib/own-network.sh"
-  export LINK_SESSION_ALONE=1
-  own_network_exec bash "$0" "$@"
-fi
-ip link set lo up
-[ "$(ip -o link show | wc -l)" -eq 1 ] || { echo "not in a namespace of our own" >&2; exit 1; }
 
 peer_program=$2
 build=$3
@@ -26,9 +19,11 @@ monotonic_ms() { python3 -c 'import time; print(time.clock_gettime(time.CLOCK_MO
 
 start_session
 start_sound_server
-# The program runs in the session's own network namespace: the peer goes there too, and
-# loopback comes up there.
+# The program runs in the session's own network namespace: the peer goes there too. Link talks
+# by multicast on every interface: there, loopback only, which comes up.
 (in_own_network ip link set lo up)
+[ "$( (in_own_network ip -o link show) | wc -l)" -eq 1 ] ||
+  { echo "the session's network namespace has more than loopback" >&2; exit 1; }
 
 # The peer reads its commands from a pipe; ask() sends one and reads its one-line answer.
 mkfifo "$work/to_peer" "$work/from_peer"
