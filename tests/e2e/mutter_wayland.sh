@@ -99,11 +99,12 @@ expect "a border and a title bar around the client area" test "$border" -ge 0 -a
 expect_eq "largest size, the smallest" "$(requests set_max_size)" "$(requests set_min_size)"
 expect "the fixed size, the client area's or the window's" \
   grep -qxF -e "$CLIENT_WIDTH, $CLIENT_HEIGHT" -e "$width, $height" <<<"$(requests set_min_size)"
-# mutter may place the window anew as it first shows: it is where the pointer finds it twice.
+# mutter may place the window anew as it first shows, on a loaded machine up to a second later
+# (at 0 0 first): it is where the pointer finds it twice, a second apart.
 found_twice() {
   find_window || return 1
   local first="$left $top"
-  sleep 0.3
+  sleep 1
   find_window && [ "$left $top" = "$first" ]
 }
 expect "the pointer finds the window" wait_for found_twice
