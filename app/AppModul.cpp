@@ -22,6 +22,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SoundLibraryMessages.h"
 #include "platform/WindowPixels.h"
+#include "platform/X11Window.h"
 #include "ui/FileListBox.h"
 #include "ui/PictureBox.h"
 #include "ui/SoundName.h"
@@ -94,6 +95,7 @@ int Main(int argc, char** argv, const std::function<void(frmMetronom&)>& started
     RealServices services;
     platform::PreferX11();
     platform::PreferPlainXImages();
+    platform::x11::KeepLaunchersStartupId();
     const std::unique_ptr<QApplication> app =
         OpenApplication(argc, argv, arguments.platform, arguments.display);
     if (!app) return 1;
@@ -105,8 +107,9 @@ int Main(int argc, char** argv, const std::function<void(frmMetronom&)>& started
     if (arguments.style.empty()) QApplication::setStyle("Fusion");
     platform::LoadFonts();
 
-    const std::unique_ptr<platform::WindowPixels> pixels = platform::DirectWindowPixels();
+    std::unique_ptr<platform::WindowPixels> pixels = platform::DirectWindowPixels();
     frmMetronom window(services);
+    if (!pixels) pixels = platform::WaylandWindowPixels(window);
     window.PicMet->SetWindowPixels(pixels.get());
     window.SoundFolders = SoundFolders();
     window.BellFolders = BellFolders();

@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/RaiseWindow.h"
 #include "platform/SingleInstance.h"
+#include "platform/X11Window.h"
 #include "ui/frmMetronom.h"
 
 namespace {
@@ -119,6 +120,8 @@ std::optional<int> HandOverToRunningCopy(const ArgumentsRead& arguments) {
     char* argv[] = {name, nullptr};
     const QCoreApplication core(argc, argv);
     const platform::HandOverRequest request{arguments.handOver, LaunchersToken()};
+    // Options change the running copy and show nothing: the launch is over.
+    if (!request.options.empty()) platform::x11::EndOwnLaunch();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverMs);
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -133,6 +136,8 @@ std::optional<int> HandOverToRunningCopy(const ArgumentsRead& arguments) {
             return 2;
         }
         if (result.outcome == Outcome::NoAnswer || left <= 0) {
+            // A running copy that answers ends the launch when it brings its window forward.
+            if (request.options.empty()) platform::x11::EndOwnLaunch();
             Say("the running copy did not answer in time");
             return 1;
         }

@@ -12,9 +12,10 @@
 # mutter@144 in a row being mutter at that refresh, and the X11 floor client on mutter's XWayland. The floor rows are the bare clients of
 # bench/x11_pass_floor.sh and bench/wayland_pass_floor.sh: the least a pass at the screen's pace
 # costs on each desktop, with no toolkit and no drawing. BASE adds rows for another build
-# (e.g. an unchanged one) on X11 at scale 1 and 2 and under weston at 1. Prints every run, then
-# the table of ranges over the runs, with the ratio of the medians of process + display server
-# to the program's on X11 at scale 1. ROWS keeps only the rows whose names match it.
+# (e.g. an unchanged one) on X11 at scale 1 and 2 and under weston at 1 and 2. Prints every
+# run, then the table of ranges over the runs, with the ratio of the medians of process +
+# display server to the program's on X11 at scale 1. ROWS keeps only the rows whose names match
+# it. Where there is no gtick (Debian 13 has none), its rows are left out.
 #
 #   MODE=ticks bench/side_by_side.sh [BUILD_DIR]   RUNS=10 PEER_RUNS=3 DURATION=60 TOP=...
 #
@@ -23,7 +24,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
-command -v gtick >/dev/null || { echo "needs gtick (apt-get install gtick)" >&2; exit 1; }
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
@@ -54,13 +54,18 @@ desktops() {
         local base
         base=$(cd "$BASE" && pwd)
         rows+=("base X11 1|$base|x11|1|qt|program|0" "base X11 2 Xft.dpi|$base|x11|2|dpi|program|0"
-            "base weston 1|$base|weston|1|qt|program|0"
+            "base weston 1|$base|weston|1|qt|program|0" "base weston 2|$base|weston|2|qt|program|0"
             "base weston 1 pictures|$base|weston|1|qt|program|1")
     fi
     for ((run = 1; run <= runs; ++run)); do
         for row in "${rows[@]}"; do
             IFS='|' read -r name dir desktop scale scale_by client pictures <<<"$row"
             [[ $name =~ ${ROWS:-.} ]] || continue
+            # Debian 13 has no gtick: its rows are left out there, with a word.
+            if [[ $client == gtick ]] && ! command -v gtick >/dev/null; then
+                ((run == 1)) && echo "$name: left out, no gtick here" >&2
+                continue
+            fi
             local bench=$here/swing_cpu.sh refresh=60
             [[ $desktop == *@* ]] && refresh=${desktop#*@} desktop=${desktop%@*}
             if [[ $client == floor ]]; then
@@ -118,6 +123,7 @@ PY
 
 ticks() {
     local runs=${RUNS:-10} peer_runs=${PEER_RUNS:-3} seconds=${DURATION:-60} run load
+    command -v gtick >/dev/null || { echo "gtick left out: none here" >&2; peer_runs=0; }
     one_run() {  # one_run MODE LOAD RUN
         local mode=$1 load=$2 run=$3 flags=()
         [[ $load == busy ]] && flags=(--load)

@@ -108,7 +108,10 @@ if [[ $desktop == weston ]]; then
     mkfifo "$work/pointer"
     : >"$work/answers"
     rate=()
-    if weston --help 2>&1 | grep -q -- --refresh; then rate=(--refresh=$((refresh * 1000))); fi
+    # In mHz.
+    if weston --help 2>&1 | grep -q -- --refresh-rate; then
+        rate=(--refresh-rate=$((refresh * 1000)))
+    fi
     (cd "$work" && exec env RURAVOVE_POINTER_PIPE="$work/pointer" \
         RURAVOVE_POINTER_ANSWERS="$work/answers" \
         weston --backend=headless-backend.so --use-"$renderer" "${rate[@]}" \

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include "platform/X11Window.h"
+
 namespace platform {
 
 void RaiseWindow(QWidget& window, const std::string& token) {
@@ -13,7 +15,9 @@ void RaiseWindow(QWidget& window, const std::string& token) {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
-    window.activateWindow();
+    // Qt would ask for the activation at the time of the last event it saw, which a window
+    // manager that prevents focus stealing refuses once the user has clicked elsewhere.
+    if (!x11::ActivateForLaunch(window.windowHandle(), token)) window.activateWindow();
 }
 
 }  // namespace platform

@@ -24,6 +24,7 @@ class KeepDecoration : public QObject {
         if (event->type() == QEvent::Show && !event->spontaneous() && window->windowHandle()) {
             x11::MarkWindowType(window->windowHandle());
             x11::SkipTaskbar(window->windowHandle());
+            x11::MarkLaunch(window->windowHandle());
             // Window managers give no focus to a new toolbar, utility window or a window kept out
             // of the taskbar; asked to activate it, they do. Qt sends the request once it is
             // mapped.

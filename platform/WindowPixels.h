@@ -8,6 +8,7 @@
 #include <vector>
 
 class QImage;
+class QWidget;
 class QWindow;
 
 namespace platform {
@@ -44,5 +45,15 @@ void SampleScaled(const QImage& image, const QRect& area, QPoint at, double scal
 // Straight to the X server where the program talks to one whose windows take 32-bit xRGB
 // pixels; null on other window systems, where Qt repaints.
 std::unique_ptr<WindowPixels> DirectWindowPixels();
+
+// Into the top-level `window`'s own backing store, flushed at once, on a window system whose
+// store Qt draws as an image: the window system gets a pass's bands as damage in a flush of
+// their own, no widget repaints, and the store holds them already. At a device scale between
+// whole numbers it puts nothing, and Qt repaints.
+std::unique_ptr<WindowPixels> StoreWindowPixels(QWidget& window);
+
+// That, where the program is a Wayland client, which gets no way past Qt's store; null on other
+// window systems.
+std::unique_ptr<WindowPixels> WaylandWindowPixels(QWidget& window);
 
 }  // namespace platform

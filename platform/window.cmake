@@ -3,6 +3,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-shm)
 target_sources(ruravove_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/StorePixels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemMove.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowPixels.cpp

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QWindow>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <span>
 
@@ -371,4 +372,71 @@ TEST_F(FaceOnScreen, ControlsShowTheLookQtPaintsAfterTheyChange) {
     EXPECT_EQ(checks, 60);
     EXPECT_EQ(differing, 0) << "first at " << firstDiffering.toStdString();
     EXPECT_GT(screen.overControls, 0);
+}
+
+namespace {
+
+// Counts Qt's paints of a widget, but for those asked for while `ours` is set.
+class Paints : public QObject {
+  public:
+    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+    bool ours = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint && !ours;
+        return false;
+    }
+};
+
+}  // namespace
+
+// Put into Qt's own store, as a Wayland client does, the bands and the controls' looks must leave
+// there what Qt paints itself, after any pass; at a scale between whole numbers Qt paints them.
+TEST_F(FaceOnScreen, PutIntoQtsStoreLeavesWhatQtPaints) {
+    const std::unique_ptr<platform::WindowPixels> store = platform::StoreWindowPixels(*window);
+    window->PicMet->SetWindowPixels(store.get());
+    const double scale = window->devicePixelRatio();
+    const QRect face =
+        Device(QRect(window->PicMet->mapTo(window.get(), QPoint()), window->PicMet->size()), scale);
+    const auto stored = [&] {
+        const auto* image = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+        return image != nullptr ? image->copy(face) : QImage();
+    };
+    ASSERT_FALSE(stored().isNull());
+    Paints paints(*window->PicMet);
+    int passes = 0, checks = 0, differing = 0, paintsFrom = 0, paintsTo = 0;
+    QString firstDiffering;
+    Run([&] {
+        QCoreApplication::processEvents();
+        ++passes;
+        if (passes == 5) paintsFrom = paints.count;
+        if (passes == 25) paintsTo = paints.count;
+        if (passes % 7 == 0) {
+            // What Qt was asked to paint (a lamp lit this pass, say) it may put off a few ms.
+            QTest::qWait(20);
+            const QImage shown = stored();
+            paints.ours = true;
+            window->PicMet->repaint();
+            paints.ours = false;
+            const QImage painted = stored();
+            ++checks;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != painted.pixel(x, y) && differing++ == 0)
+                        firstDiffering = QStringLiteral("%1,%2 after %3 passes: %4 for %5")
+                                             .arg(face.x() + x)
+                                             .arg(face.y() + y)
+                                             .arg(passes)
+                                             .arg(shown.pixel(x, y), 0, 16)
+                                             .arg(painted.pixel(x, y), 0, 16);
+        }
+        if (passes == 210) Stop();
+    });
+    window->PicMet->SetWindowPixels(nullptr);
+    EXPECT_EQ(checks, 30);
+    EXPECT_EQ(differing, 0) << "first at " << firstDiffering.toStdString();
+    const bool whole = scale == std::floor(scale);
+    EXPECT_EQ(paintsTo == paintsFrom, whole) << paintsTo - paintsFrom << " paints at " << scale;
 }
