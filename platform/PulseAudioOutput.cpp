@@ -26,6 +26,12 @@ int LatencyFrames() {
     return ChooseServerLatency(std::getenv("PULSE_LATENCY_MSEC")).ms * kFramesPerSecond / 1000;
 }
 
+// What the stream asks for from the server that answers.
+StreamBuffers Asked(SoundServer server) {
+    if (OwnBuffers(std::getenv("PULSE_LATENCY_MSEC"), server)) return PipeWireBuffers();
+    return ExpectedBuffers(LatencyFrames(), kFramesPerSecond);
+}
+
 // The server asks for a block at a time, or, while a recorder of its output asks for less, a
 // request: a tick is in hand a block ahead. The frames reach the output one request before the
 // end of the queue they join (measured through a null sink and its recorded monitor).
@@ -71,6 +77,7 @@ bool Good(pa_stream_state_t state) {
 
 PulseAudioOutput::~PulseAudioOutput() { Close(); }
 
+// Before a stream, the server is not known: PulseAudio's buffers, the longer play-ahead.
 AudioFormat PulseAudioOutput::Expected() {
     return Planned(ExpectedBuffers(LatencyFrames(), kFramesPerSecond));
 }
@@ -124,7 +131,10 @@ void PulseAudioOutput::OnSinkInput(pa_context*, const pa_sink_input_info* info, 
 
 void PulseAudioOutput::OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
     auto* output = static_cast<PulseAudioOutput*>(self);
-    if (info != nullptr) output->serverSinkless_ = !NamesASink(info->default_sink_name);
+    if (info != nullptr) {
+        output->serverSinkless_ = !NamesASink(info->default_sink_name);
+        output->server_ = ServerOfName(info->server_name);
+    }
     pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
@@ -173,6 +183,7 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     realtimeAsked_ = false;
     streamSinkless_ = false;
     serverSinkless_ = false;
+    server_ = SoundServer::kUnknown;
     fill_ = fill;
     fillContext_ = context;
     loop_ = pa_threaded_mainloop_new();
@@ -196,8 +207,16 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
         WaitUntilReady();
         ok = pa_context_get_state(context_) == PA_CONTEXT_READY;
     }
-    const int latencyFrames = LatencyFrames();
-    const StreamBuffers expected = ExpectedBuffers(latencyFrames, kFramesPerSecond);
+    if (ok) {
+        // The buffers to ask for depend on the server.
+        AskAgain(serverAsked_, [&] {
+            return pa_context_get_server_info(context_, &PulseAudioOutput::OnServerInfo, this);
+        });
+        while (Running(serverAsked_) && Good(pa_context_get_state(context_)))
+            pa_threaded_mainloop_wait(loop_);
+    }
+    const StreamBuffers expected = Asked(server_);
+    const int latencyFrames = expected.queueFrames + expected.blockFrames;
     format_ = Planned(expected);
     requestFrames_ = expected.requestFrames;
     if (ok) {
@@ -211,7 +230,7 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
     if (ok) {
         pa_stream_set_state_callback(stream_, &Signal<pa_stream>, loop_);
         pa_stream_set_write_callback(stream_, &PulseAudioOutput::OnWritable, this);
-        // What the client library asks for when PULSE_LATENCY_MSEC is set, as it is.
+        // Where PULSE_LATENCY_MSEC is set, the client library asks for the same in their place.
         const auto latencyBytes = static_cast<std::uint32_t>(latencyFrames * kFrameBytes);
         const pa_buffer_attr attr{static_cast<std::uint32_t>(-1), latencyBytes,
                                   static_cast<std::uint32_t>(-1),

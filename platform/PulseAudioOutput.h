@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AudioOutput.h"
+#include "platform/ServerLatency.h"
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -47,6 +48,7 @@ class PulseAudioOutput final : public AudioOutput {
     bool serverSinkless_ = false;
     pa_operation* sinkAsked_ = nullptr;
     pa_operation* serverAsked_ = nullptr;
+    SoundServer server_ = SoundServer::kUnknown;  // what the server named itself
     AudioFormat format_;
     int requestFrames_ = 16;  // the frames of each buffer
 };

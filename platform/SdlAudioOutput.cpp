@@ -67,8 +67,9 @@ bool SinklessServer() {
 
 void SdlAudioOutput::SetProcessDefaults() {
     // The PulseAudio client library reads the stream's target latency from here, for our own
-    // stream and SDL's alike; a user's own setting stands where it works on the server that
-    // answers. Set before other threads start, as setenv is not thread-safe.
+    // stream and SDL's alike, in place of the buffers the stream asks for; a user's own setting
+    // stands where it works on the server that answers. Set before other threads start, as
+    // setenv is not thread-safe.
     const char* setting = std::getenv("PULSE_LATENCY_MSEC");
     const SoundServer server =
         OnPulseAudio() ? ProbeSoundServer(kProbeMs).server : SoundServer::kUnknown;
@@ -76,7 +77,8 @@ void SdlAudioOutput::SetProcessDefaults() {
     if (latency.replaced)
         std::fprintf(stderr, "ruravove: PULSE_LATENCY_MSEC=%s does not work here; using %d\n",
                      setting, latency.ms);
-    setenv("PULSE_LATENCY_MSEC", std::to_string(latency.ms).c_str(), 1);
+    if (!OwnBuffers(setting, server))
+        setenv("PULSE_LATENCY_MSEC", std::to_string(latency.ms).c_str(), 1);
     // SDL's handlers would turn SIGINT and SIGTERM into quit events nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The thread that fills the buffers asks the desktop's realtime service for realtime

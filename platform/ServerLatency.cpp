@@ -16,16 +16,32 @@ constexpr int kOwnMs = 160;
 // and a tick would wait as long as the latency before the first one sounds.
 constexpr int kLeastMs = 40;
 constexpr int kMostMs = 200;
-// Measured through PipeWire's pulse server and a null sink: from 40 to 80 ms every tick is on
-// its frame; at 100 ms and above ticks come up to 17–43 ms off. A server not known to be
-// PulseAudio gets these.
+// A server not known to be PulseAudio gets these. Through PipeWire's pulse server a latency
+// of 100 ms and more runs the graph at 2048 frames while the server asks for 20 ms at a time,
+// so each quantum is filled in two or three requests and the ticks wander by up to 0.03 ms.
 constexpr int kOwnElsewhereMs = 80;
 constexpr int kMostElsewhereMs = 80;
 // The server's request when the client leaves it: a quarter of the latency, at most 20 ms.
 constexpr int kMostDefaultRequestMs = 20;
+// PipeWire runs its whole graph at the least latency a stream asks (its node.latency), to a
+// power of two and at most 2048 frames by default. The pulse server gives a stream half of what
+// its latency holds beyond two requests: at 80 ms with 20 ms requests, 20 ms, so the graph ran
+// at 512 frames and woke 94 times a second (gtick's stream gets 2048, 23 times). Three quanta
+// with requests of half one ask for 2048, and the requests stay whole at any quantum of a power
+// of two, where another stream's smaller one or a larger one set for the machine holds.
+constexpr int kPipeWireQuantumFrames = 2048;
+constexpr int kPipeWireFramesPerMs = 48;
 }  // namespace
 
+bool OwnBuffers(const char* setting, SoundServer server) {
+    return setting == nullptr && server == SoundServer::kPipeWire;
+}
+
 ServerLatency ChooseServerLatency(const char* setting, SoundServer server) {
+    if (OwnBuffers(setting, server)) {
+        const StreamBuffers own = PipeWireBuffers();
+        return {(own.queueFrames + own.blockFrames) / kPipeWireFramesPerMs, false};
+    }
     const bool pulseAudio = server == SoundServer::kPulseAudio;
     const int own = pulseAudio ? kOwnMs : kOwnElsewhereMs;
     if (setting == nullptr) return {own, false};
@@ -48,6 +64,11 @@ StreamBuffers GrantedBuffers(int latencyFrames, int queueFrames, int requestFram
     const int request = std::max(requestFrames, 1);
     const int queue = std::max(queueFrames, request);
     return {queue, request, std::clamp(latencyFrames - queue, request, queue)};
+}
+
+StreamBuffers PipeWireBuffers() {
+    constexpr int request = kPipeWireQuantumFrames / 2;
+    return {kPipeWireQuantumFrames + 2 * request, request, kPipeWireQuantumFrames};
 }
 
 }  // namespace platform

@@ -13,11 +13,15 @@ struct ServerLatency {
     int ms;
     bool replaced;  // the user's setting did not stand as it was
 };
-// What answers as the sound server. The larger latencies that spare PulseAudio's CPU leave
-// PipeWire's pulse server placing ticks off by tens of ms, so they are for PulseAudio only.
+// What answers as the sound server. A latency of the user's above 80 ms leaves PipeWire's pulse
+// server filling at odd frames of its quantum, so the larger ones are for PulseAudio only. On
+// PipeWire with none set the program asks for its own buffers (PipeWireBuffers()), which
+// PULSE_LATENCY_MSEC would replace: ms is then what they come to, and the variable stays unset.
 enum class SoundServer { kUnknown, kPulseAudio, kPipeWire };
 ServerLatency ChooseServerLatency(const char* setting,
                                   SoundServer server = SoundServer::kPulseAudio);
+// Whether the program asks for its own buffers: PipeWire's pulse server, no latency set.
+bool OwnBuffers(const char* setting, SoundServer server);
 
 // How the server buffers a stream that asks for a latency of `latencyFrames` the way the client
 // library asks when PULSE_LATENCY_MSEC is set (the latency adjusted, the request left to the
@@ -33,5 +37,8 @@ struct StreamBuffers {
 StreamBuffers ExpectedBuffers(int latencyFrames, int framesPerSecond);
 // From what the server did grant: the output took what the queue was not given.
 StreamBuffers GrantedBuffers(int latencyFrames, int queueFrames, int requestFrames);
+// What the program asks of PipeWire's pulse server at 48 kHz, and what it grants: the quantum
+// the server then runs its whole graph at is the stream's block.
+StreamBuffers PipeWireBuffers();
 
 }  // namespace platform

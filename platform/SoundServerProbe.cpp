@@ -18,16 +18,18 @@ struct Probe {
 void OnServerInfo(pa_context*, const pa_server_info* info, void* userdata) {
     auto* probe = static_cast<Probe*>(userdata);
     probe->answered = true;
-    // PipeWire's pulse server names itself "PulseAudio (on PipeWire x.y.z)".
     if (info == nullptr) return;
-    if (info->server_name != nullptr)
-        probe->got.server = std::strstr(info->server_name, "PipeWire") != nullptr
-                                ? SoundServer::kPipeWire
-                                : SoundServer::kPulseAudio;
+    probe->got.server = ServerOfName(info->server_name);
     probe->got.hasSink = NamesASink(info->default_sink_name);
 }
 
 }  // namespace
+
+SoundServer ServerOfName(const char* serverName) {
+    if (serverName == nullptr) return SoundServer::kUnknown;
+    return std::strstr(serverName, "PipeWire") != nullptr ? SoundServer::kPipeWire
+                                                          : SoundServer::kPulseAudio;
+}
 
 bool NamesASink(const char* defaultSinkName) {
     return defaultSinkName != nullptr && *defaultSinkName != 0 &&

@@ -13,6 +13,9 @@ struct ProbedServer {
 };
 ProbedServer ProbeSoundServer(int timeoutMs);
 
+// Which server names itself so: PipeWire's pulse server says "PulseAudio (on PipeWire x.y.z)".
+SoundServer ServerOfName(const char* serverName);
+
 // Whether a server whose default sink has this name has a sink that sounds: none, PipeWire 1.x's
 // placeholder and the stand-in both servers put in place of the last sink gone ("auto_null",
 // a null sink) are none.

@@ -6,13 +6,27 @@ of the recording's first frame: the earliest arrival of any block, less the fram
 that block's end. The server hands a frame over no earlier than it has it, so the lowest of
 these stamps is when the server had the frames; blocks of the first second are left out,
 while the streams settle.
+
+It asks PulseAudio for 20 ms blocks and PipeWire for 50 ms (RECORD_LATENCY_MSEC=... for others):
+PipeWire runs its whole graph at the least latency a stream asks, so 20 ms would take the
+program's stream from its 2048 frames to 512 while recording, and the frame map a span or two
+to follow the change, the ticks off meanwhile (as when any other stream that asks for less
+joins).
 """
 import argparse
+import os
 import subprocess
 import time
 import wave
 
 RATE = 48000
+
+
+def block_ms():
+    if "RECORD_LATENCY_MSEC" in os.environ:
+        return os.environ["RECORD_LATENCY_MSEC"]
+    info = subprocess.run(["pactl", "info"], capture_output=True, text=True).stdout
+    return "50" if "on PipeWire" in info else "20"
 
 
 def main():
@@ -24,7 +38,7 @@ def main():
 
     parec = subprocess.Popen(
         ["parec", "-d", args.source, "--raw", "--format=s16le", f"--rate={RATE}",
-         "--channels=1", "--latency-msec=20"],
+         "--channels=1", f"--latency-msec={block_ms()}"],
         stdout=subprocess.PIPE, bufsize=0)
     data = bytearray()
     first_frame_ms = None

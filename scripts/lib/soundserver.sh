@@ -17,9 +17,18 @@
 # D-Bus of its own, and pipewire-pulse for the protocol, all with runtime and configuration
 # folders in DIR.
 # SOUNDSERVER_LOG_LEVEL=debug makes PulseAudio log in detail to DIR/server.log.
+# SOUNDSERVER_ROOT=ROOT (run as root) starts the sound server of another release's root, one
+# that scripts/trial made, in place of the machine's: chrooted there, in a mount namespace of
+# its own where DIR has the same path, so clients on the machine reach it at unix:DIR/native.
+# Its processes are the machine's, so stop, sink and the pids in DIR work as without it; kind
+# tells that root's server.
 set -euo pipefail
 
 kind() {
+  if [ -n "${SOUNDSERVER_ROOT:-}" ]; then
+    SOUNDSERVER_ROOT= chroot "$SOUNDSERVER_ROOT" env PATH=/usr/bin:/bin bash -s kind <"$0"
+    return
+  fi
   if command -v pulseaudio >/dev/null; then
     echo pulseaudio
   elif command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
@@ -125,10 +134,32 @@ CONF
 
 default_sink_set() { PULSE_SERVER="unix:$dir/native" pactl set-default-sink ticks 2>/dev/null; }
 
+start_in_root() {
+  local root
+  root=$(cd "$SOUNDSERVER_ROOT" && pwd)
+  unshare --mount bash -c '
+    set -e
+    root=$1 dir=$2 script=$3
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+    mount --rbind /sys "$root/sys"
+    mkdir -p "$root$dir"
+    mount --bind "$dir" "$root$dir"
+    exec chroot "$root" env -i HOME="$dir" PATH=/usr/bin:/bin:/usr/sbin:/sbin \
+      bash -s start "$dir" <"$script"
+  ' start_in_root "$root" "$dir" "$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+}
+
 start() {
   mkdir -p "$dir/state"
   # A killed server leaves its socket behind.
   rm -f "$dir/native"
+  if [ -n "${SOUNDSERVER_ROOT:-}" ]; then
+    start_in_root
+    return
+  fi
   case $(kind) in
     pulseaudio) start_pulseaudio ;;
     pipewire) start_pipewire ;;

@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LatencyCase{"1000", kPulse, 200, true},
                       LatencyCase{"100000", kPulse, 200, true},
                       LatencyCase{"99999999999999999999", kPulse, 160, true},
-                      // Where PipeWire, or a server that did not say, answers: no more than 80 ms.
-                      LatencyCase{nullptr, kPipe, 80, false}, LatencyCase{"60", kPipe, 60, false},
+                      // Where PipeWire, or a server that did not say, answers: no more than 80 ms
+                      // of the user's; PipeWire with none set, the program's own buffers' 128.
+                      LatencyCase{nullptr, kPipe, 128, false}, LatencyCase{"60", kPipe, 60, false},
                       LatencyCase{"80", kPipe, 80, false}, LatencyCase{"100", kPipe, 80, true},
                       LatencyCase{"1000", kPipe, 80, true}, LatencyCase{"abc", kPipe, 80, true},
                       LatencyCase{"1", kPipe, 40, true}, LatencyCase{nullptr, kUnknown, 80, false},
@@ -97,6 +98,32 @@ INSTANTIATE_TEST_SUITE_P(Latencies, StreamBuffersOfALatency,
                          ::testing::Values(BuffersCase{40, 30, 10, 10}, BuffersCase{80, 60, 20, 20},
                                            BuffersCase{160, 100, 20, 60},
                                            BuffersCase{200, 120, 20, 80}));
+
+// Only PipeWire with no latency of the user's gets the program's own buffers, which a
+// PULSE_LATENCY_MSEC set would replace.
+TEST(OwnBuffers, OnlyOnPipeWireWithNoLatencySet) {
+    EXPECT_TRUE(platform::OwnBuffers(nullptr, kPipe));
+    for (const char* setting : {"80", "60", "abc", ""})
+        EXPECT_FALSE(platform::OwnBuffers(setting, kPipe));
+    EXPECT_FALSE(platform::OwnBuffers(nullptr, kPulse));
+    EXPECT_FALSE(platform::OwnBuffers(nullptr, kUnknown));
+}
+
+// PipeWire's pulse server gives the stream half of what its latency holds beyond two requests
+// as its quantum and grants the queue the rest: 6144 frames asked with requests of 1024 make
+// (6144 - 2048) / 2 = 2048, PipeWire's largest quantum by default and gtick's, and a queue of
+// 4096; each quantum is filled by two whole requests.
+TEST(PipeWireBuffers, RunTheGraphAtTwoThousandFortyEightFrames) {
+    const platform::StreamBuffers own = platform::PipeWireBuffers();
+    EXPECT_EQ(own.queueFrames + own.blockFrames, 6144);
+    EXPECT_EQ(own.requestFrames, 1024);
+    EXPECT_EQ(own.blockFrames, 2048);
+    EXPECT_EQ(own.queueFrames, 4096);
+    const platform::StreamBuffers granted = platform::GrantedBuffers(6144, 4096, 1024);
+    EXPECT_EQ(granted.blockFrames, 2048);
+    EXPECT_EQ(granted.requestFrames, 1024);
+    EXPECT_EQ(granted.queueFrames, 4096);
+}
 
 // A server that grants otherwise (another server, a sink with a latency range of its own): the
 // block is never less than a request nor more than the queue, and nothing is zero.

@@ -66,6 +66,14 @@ TEST(NamesASink, OnlyASinkOfItsOwn) {
         EXPECT_TRUE(platform::NamesASink(sink)) << sink;
 }
 
+// What servers call themselves: PipeWire's pulse server names PipeWire after PulseAudio.
+TEST(ServerOfName, TellsPipeWiresPulseServerFromPulseAudio) {
+    EXPECT_EQ(platform::ServerOfName("PulseAudio (on PipeWire 1.4.2)"), SoundServer::kPipeWire);
+    EXPECT_EQ(platform::ServerOfName("PulseAudio (on PipeWire 0.3.65)"), SoundServer::kPipeWire);
+    EXPECT_EQ(platform::ServerOfName("pulseaudio"), SoundServer::kPulseAudio);
+    EXPECT_EQ(platform::ServerOfName(nullptr), SoundServer::kUnknown);
+}
+
 // None there, or one that stopped answering: unknown, and no longer than the time given.
 TEST_F(SoundServerProbe, GivesUpOnAServerThatDoesNotAnswer) {
     const double before = platform::MonotonicMs();

@@ -384,6 +384,13 @@ class ServerTest : public ::testing::Test {
         server_ = 0;
     }
     std::string Server() const { return folder.Path() + "server/"; }
+    // What `pactl ARGS` prints of the server.
+    std::string Pactl(const std::string& args) {
+        const std::string listing = folder.Path() + "pactl.txt";
+        EXPECT_EQ(std::system(("pactl " + args + " > '" + listing + "'").c_str()), 0);
+        std::ifstream file(listing);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
     // Takes the server's only sink away ("off") or brings it back ("on").
     void Sink(const std::string& state) {
         ASSERT_EQ(std::system(("'" SOUNDSERVER "' sink " + Server() + " " + state).c_str()), 0);
@@ -429,15 +436,26 @@ TEST_F(ServerTest, TheOwnStreamNamesItselfForTheDesktopsMixer) {
     sound::TickPlayer player(std::make_unique<platform::PulseAudioOutput>());
     player.Start();
     ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
-    const std::string listing = folder.Path() + "inputs.txt";
-    ASSERT_EQ(std::system(("pactl list sink-inputs > '" + listing + "'").c_str()), 0);
-    std::ifstream file(listing);
-    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const std::string text = Pactl("list sink-inputs");
     for (const char* line :
          {"application.name = \"Velkor's Ruravove\"",
           "application.id = \"io.github.velkor.ruravove\"",
           "application.icon_name = \"io.github.velkor.ruravove\"", "media.role = \"music\""})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
+// The stream asks for buffers that let the server wake seldom: PulseAudio queues 100 ms of its
+// 160; PipeWire's pulse server runs the graph at a quantum of 2048 frames, as for gtick's
+// stream (at 80 ms of latency it ran at 960 asked, 512 granted).
+TEST_F(ServerTest, TheOwnStreamLetsTheServerWakeSeldom) {
+    StartServer();
+    sound::TickPlayer player(std::make_unique<platform::PulseAudioOutput>());
+    player.Start();
+    ASSERT_TRUE(WaitFor([&] { return player.IsOpen(); }));
+    const bool pipeWire = Pactl("info").find("on PipeWire") != std::string::npos;
+    const std::string text = Pactl("list sink-inputs");
+    const char* line = pipeWire ? "node.latency = \"2048/48000\"" : "Buffer Latency: 100000 usec";
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
 TEST_P(ServerOutputs, AServerThatStartsAfterTheProgramIsFound) {
