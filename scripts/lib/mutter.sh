@@ -17,6 +17,10 @@ mutter_dir=
 mutter_pid=
 
 mutter_start() {
+  # XWayland's sockets go into /tmp/.X11-unix, which the system makes at its start; mutter 48
+  # refuses to start XWayland without it. A fresh /tmp (a chroot's) lacks it: root makes it as
+  # the system does.
+  if [ ! -d /tmp/.X11-unix ] && [ "$(id -u)" -eq 0 ]; then install -d -m 1777 /tmp/.X11-unix; fi
   mutter_dir=$(mktemp -d "${TMPDIR:-/tmp}/mutter.XXXXXX")
   mkdir -m 700 "$mutter_dir/runtime" "$mutter_dir/home"
   export XDG_RUNTIME_DIR=$mutter_dir/runtime WAYLAND_DISPLAY=ruravove-mutter XDG_SESSION_TYPE=wayland

@@ -39,6 +39,19 @@ release_package() {
   echo "$name"
 }
 
+# The first of the named packages that this release has, for a program that releases package
+# under other names: installed, else known to apt.
+release_choice() {
+  local name
+  for name in "$@"; do installed "$name" && { echo "$name"; return 0; }; done
+  for name in "$@"; do apt-cache show "$name" >/dev/null 2>&1 && { echo "$name"; return 0; }; done
+  # A fresh system may have no package lists yet.
+  as_root apt-get update >&2
+  for name in "$@"; do apt-cache show "$name" >/dev/null 2>&1 && { echo "$name"; return 0; }; done
+  echo "apt knows none of the packages $*" >&2
+  return 1
+}
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
     "$@"

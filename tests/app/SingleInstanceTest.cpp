@@ -50,6 +50,9 @@ class SingleInstance : public ::testing::Test {
         environment.insert("SDL_AUDIODRIVER", "dummy");
         environment.insert("XDG_DATA_HOME", folder.filePath("data"));
         environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        // A desktop's UTF-8 locale, whatever the caller's: in any other Qt 6.8 warns on
+        // standard error, which the tests read.
+        environment.insert("LC_ALL", "C.UTF-8");
     }
     void TearDown() override {
         for (auto& process : processes) {

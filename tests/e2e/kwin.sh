@@ -14,6 +14,19 @@ kde_home=(HOME="$work/kwin" XDG_RUNTIME_DIR="$work/kwin" XDG_CONFIG_HOME="$work/
 bus=$(env "${kde_home[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
 pids+=("${bus##*$'\n'}")
+# KWin's shortcuts, Alt+F4 among them, go through the shortcut service on the bus: KDE
+# Frameworks 5's (Debian 12) starts when asked for, Plasma 6's (Debian 13) with the session only.
+kglobalacceld=$(ls /usr/lib/*/libexec/kglobalacceld /usr/libexec/kglobalacceld 2>/dev/null |
+  head -n 1 || true)
+if [ -n "$kglobalacceld" ]; then
+  env "${kde_home[@]}" "$kglobalacceld" >"$work/kglobalacceld.log" 2>&1 &
+  pids+=($!)
+  shortcut_service() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.kde.kglobalaccel 2>/dev/null | grep -q true
+  }
+  wait_for shortcut_service
+fi
 env "${kde_home[@]}" kwin_x11 --replace >"$work/kwin.log" 2>&1 &
 pids+=($!)
 kwin_manages() {

@@ -4,9 +4,10 @@
 # mutter's own pointer and keyboard (its RemoteDesktop interface). Checked: centred at its size
 # under mutter's title bar with the title and a close button; no taskbar entry, no minimise;
 # above another window while the tick box is ticked and not once unticked; dragging the face
-# moves it; it swings and ticks, and what XWayland hands mutter each pass (its damage, in
-# mutter's protocol log) is bands, not the window; mutter's close button and Alt+F4 each end it
-# with status 0.
+# moves it; it swings and ticks, what it draws each pass (its window's damage in the X server)
+# is bands, not the window, and so is what XWayland hands mutter (in mutter's protocol log), or
+# under mutter 48's frame their bounding box; mutter's close button and Alt+F4 each end it with
+# status 0.
 # KEEP_PICTURES=folder keeps the pictures taken.
 source "$(dirname "$0")/mutter_session.sh" "$@"
 ticks=$work/ticks.raw
@@ -65,20 +66,41 @@ for action in MINIMIZE MAXIMIZE_HORZ RESIZE; do
   expect "mutter offers no $action" lacks "_NET_WM_ACTION_$action" "$actions"
 done
 
-# mutter draws its frame into an X window around the program's: the title bar is there, with
-# the title's and the button's pixels on the bar's own colour.
+# mutter draws its frame into an X window around the program's (mutter 48 with room for its
+# shadow all round): the title bar is there above the client area, with the title's and the
+# button's pixels on the bar's own colour.
 frame=$(xwininfo -id "$id" -children | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+read -r inset_x inset_y <<<"$(xwininfo -id "$id" |
+  awk '/Relative upper-left X/ {x = $4} /Relative upper-left Y/ {y = $4} END {print x, y}')"
 pointer_away
 import -window "$frame" "$work/mutter-frame.png"
 keep "$work/mutter-frame.png"
-colours=$(convert "$work/mutter-frame.png" -crop "${width}x$((bar - 4))+0+2" +repage -unique-colors \
-  -format %w info:)
+colours=$(convert "$work/mutter-frame.png" \
+  -crop "${width}x$((bar - 4))+$inset_x+$((inset_y - bar + 2))" +repage -unique-colors -format %w info:)
 expect "the title bar has its title and close button drawn ($colours colours)" test "$colours" -gt 20
 
-# Stacking: a window over half of it, raised by a click on its own half.
+# Stacking: a window over half of it, raised by a click on its own half. Headless mutter 48 now
+# and then hands that window no pointer events at all (XWayland never sees the pointer enter
+# it): it is then raised as a taskbar raises it, by a request to activate it.
 open_cover $((x + 150)) $((y + 100))
+# Succeeds once XWayland has the pointer over the other window, within a second.
+pointer_on_cover() {
+  local _
+  for _ in $(seq 20); do
+    [ "$(xdotool getmouselocation | sed -n 's/.*window:\([0-9]*\).*/\1/p')" != "$cover" ] || return 0
+    sleep 0.05
+  done
+  return 1
+}
 raise_cover() {
-  click_screen $((x + CLIENT_WIDTH + 100)) $((y + 250))
+  mutter_input move $((x + CLIENT_WIDTH + 100)) $((y + 250))
+  if pointer_on_cover; then
+    mutter_input press 1
+    mutter_input release 1
+  else
+    echo "mutter hands the other window no pointer events: activating it instead"
+    xdotool windowactivate "$cover" 2>/dev/null || true
+  fi
   sleep 0.3
 }
 wait_for xprop -id "$cover" _NET_FRAME_EXTENTS >/dev/null
@@ -119,16 +141,31 @@ expect_eq "no sound before START" "$(sound_from 0)" 0
 click_on Check1  # START
 sleep 0.5
 swing_from=$(wc -l <"$mutter_dir/mutter.log")
-sleep 1
+# For a second, what the program draws into its window, pass by pass.
+/usr/bin/python3 "$(dirname "$0")/window_damage.py" "$id" 1 >"$work/passes.txt"
 expect "ticks after START" test "$(sound_from 0)" -gt 0
-# Each commit's damage, added up, against the client area.
+most_drawn=$(awk -v area=$((width * height)) '$1 > most {most = $1}
+  END {printf "%d", 100 * most / area}' "$work/passes.txt")
+expect "no pass of the program changes more than a fifth of the window ($most_drawn %)" \
+  test "$most_drawn" -le 20
+# Each commit's damage that XWayland hands mutter, added up, against the client area. libwayland
+# logs wl_surface@3 up to 1.22 (Debian 12), wl_surface#3 from 1.23 on (Debian 13).
 damage=$(tail -n +"$swing_from" "$mutter_dir/mutter.log" | awk -v area=$((width * height)) '
-  /\] wl_surface@[0-9]+\.damage(_buffer)?\(/ {sub(/.*\(/, ""); gsub(/[,)]/, ""); d += $3 * $4}
-  /\] wl_surface@[0-9]+\.commit\(\)/ {commits++; if (d > most) most = d; d = 0}
+  /\] wl_surface[@#][0-9]+\.damage(_buffer)?\(/ {sub(/.*\(/, ""); gsub(/[,)]/, ""); d += $3 * $4}
+  /\] wl_surface[@#][0-9]+\.commit\(\)/ {commits++; if (d > most) most = d; d = 0}
   END {printf "%d %d", commits, 100 * most / area}')
 read -r commits most <<<"$damage"
 expect "a picture a refresh while it swings (1 s: $commits)" test "$commits" -ge 50
-expect "no picture damages more than a fifth of the window ($most %)" test "$most" -le 20
+# Where the frame has the window's depth (mutter 43), XWayland hands on the program's bands as
+# they are. mutter 48's frame has 32 bits, for its shadow: the X server composites the window
+# into it and hands on the bands' bounding box, which the rod's sweep keeps under half.
+depth() { xwininfo -id "$1" | awk '/Depth:/ {print $2}'; }
+if [ "$(depth "$frame")" = "$(depth "$id")" ]; then
+  expect "no picture damages more than a fifth of the window ($most %)" test "$most" -le 20
+else
+  expect "no picture damages more than half the window ($most %, a bounding box)" \
+    test "$most" -le 50
+fi
 pointer_away
 import -window "$id" "$work/swinging.png"
 keep "$work/rest.png" "$work/swinging.png"
@@ -142,6 +179,14 @@ pointer_away
 settled_picture "$work/stopped.png"
 expect_eq "pixels that differ from the rest pose after STOP" \
   "$(differing_pixels "$work/rest.png" "$work/stopped.png")" 0
+
+# mutter 48 draws a minimise button beside the close button, though it offers no minimising:
+# a click on it leaves the window shown.
+read -r x y _ <<<"$(geometry)"
+click_screen $((x + CLIENT_WIDTH - 56)) $((y - bar / 2))
+sleep 0.5
+expect "still shown after a click on the minimise button" \
+  grep -q IsViewable <<<"$(xwininfo -id "$id")"
 
 # mutter's close button, at the title bar's right end, while the pendulum swings.
 click_on Check1  # START

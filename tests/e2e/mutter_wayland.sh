@@ -10,6 +10,8 @@
 # PipeWire) and the stacking (Wayland has no request to stay on top).
 source "$(dirname "$0")/mutter_session.sh" "$@"
 ticks=$work/ticks.raw log=$work/protocol.log
+# libwayland names objects xdg_surface@3 in its log up to 1.22 (Debian 12), xdg_surface#3 from
+# 1.23 on (Debian 13).
 
 start_program() {
   : >"$log"
@@ -19,19 +21,19 @@ start_program() {
     "$program") 2>"$log" >>"$work/program.log" &
   program_pid=$!
   pids+=("$program_pid")
-  asked() { grep -q 'xdg_surface@[0-9]*\.set_window_geometry' "$log"; }
+  asked() { grep -q 'xdg_surface[@#][0-9]*\.set_window_geometry' "$log"; }
   wait_for asked
-  surface=$(sed -n 's/.*get_xdg_surface(new id xdg_surface@[0-9]*, \(wl_surface@[0-9]*\))$/\1/p' \
+  surface=$(sed -n 's/.*get_xdg_surface(new id xdg_surface[@#][0-9]*, \(wl_surface[@#][0-9]*\))$/\1/p' \
     "$log" | head -1)
 }
-requests() { sed -n "s/.*-> xdg_toplevel@[0-9]*\.$1(\(.*\))$/\1/p" "$log" | tail -n 1; }
+requests() { sed -n "s/.*-> xdg_toplevel[@#][0-9]*\.$1(\(.*\))$/\1/p" "$log" | tail -n 1; }
 sound_from() {
   if [ -e "$ticks" ]; then tail -c +$(($1 + 1)) "$ticks" | tr -d '\0' | wc -c; else echo 0; fi
 }
 
 # The last pointer event of the window's surface: "enter X Y", "motion X Y" or "leave".
 last_pointer_event() {
-  { grep -E "wl_pointer@[0-9]+\.(enter\([0-9]+, $surface,|motion\(|leave\()" "$log" || true; } |
+  { grep -E "wl_pointer[@#][0-9]+\.(enter\([0-9]+, $surface,|motion\(|leave\()" "$log" || true; } |
     tail -n 1 |
     sed -E 's/.*\.(enter|motion|leave)\(.*/\1 &/; s/^(enter|motion) .*, ([0-9.-]+), ([0-9.-]+)\)$/\1 \2 \3/;
       s/^leave .*/leave/'
@@ -57,8 +59,11 @@ over_window() {
   return 1
 }
 # A left click at a point of the window's surface. On a loaded machine mutter may place the
-# window anew after the pointer found it twice: the window is then found again first.
+# window anew after the pointer found it twice: the window is then found again first. The
+# pointer comes from off the window, so that the surface's own event says where it is now, not
+# one from before it moved under a pointer that stood still.
 click_surface() {
+  mutter_input move 1279 799
   if ! over_window $((left + $1)) $((top + $2)); then
     wait_for found_twice
     echo "mutter placed the window anew at $left $top"
@@ -83,19 +88,23 @@ find_window() {
 mutter_start 1280x800@60
 start_program
 expect_eq "title" "$(requests set_title)" "\"$title\""
-expect_eq "smallest size" "$(requests set_min_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
-expect_eq "largest size" "$(requests set_max_size)" "$CLIENT_WIDTH, $CLIENT_HEIGHT"
 # Qt draws the title bar and the border into the surface, around the client area.
-read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(\(.*\))$/\1/p' \
+read -r _ _ width height <<<"$(sed -n 's/.*xdg_surface[@#][0-9]*\.set_window_geometry(\(.*\))$/\1/p' \
   "$log" | tail -n 1 | tr -d ',')"
 border=$(((width - CLIENT_WIDTH) / 2))
 bar=$((height - CLIENT_HEIGHT - border))
 expect "a border and a title bar around the client area" test "$border" -ge 0 -a "$bar" -gt "$border"
-# mutter may place the window anew as it first shows: it is where the pointer finds it twice.
+# The size is fixed. Qt 6.4 gives it as the client area's, Qt 6.8 as the window geometry's, title
+# bar and border included, which is what xdg-shell means.
+expect_eq "largest size, the smallest" "$(requests set_max_size)" "$(requests set_min_size)"
+expect "the fixed size, the client area's or the window's" \
+  grep -qxF -e "$CLIENT_WIDTH, $CLIENT_HEIGHT" -e "$width, $height" <<<"$(requests set_min_size)"
+# mutter may place the window anew as it first shows, on a loaded machine up to a second later
+# (at 0 0 first): it is where the pointer finds it twice, a second apart.
 found_twice() {
   find_window || return 1
   local first="$left $top"
-  sleep 0.3
+  sleep 1
   find_window && [ "$left $top" = "$first" ]
 }
 expect "the pointer finds the window" wait_for found_twice

@@ -9,6 +9,7 @@ source "$2"
 
 program=$1
 title="Velkor's Ruravove"
+app_id=io.github.velkor.ruravove
 work=$(mktemp -d)
 pids=()
 failures=0
@@ -92,9 +93,19 @@ start_session_bus() {
   session_bus=unix:path=$work/bus
 }
 
+# The shown windows of class $1 named $2. mutter 48 draws its frames in windows of a client of
+# its own (mutter-x11-frames) that bear the title as well: the class tells them apart.
+shown_windows() {
+  local window
+  for window in $(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" != "$2" ] || echo "$window"
+  done
+}
+program_windows() { shown_windows "${app_id//./\\.}" "$title"; }
+
 # The program's window in $id, once the window manager has decorated it.
 find_window() {
-  id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
+  id=$(program_windows | head -1)
   [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
 }
 # Where each thread of process $1 stands, on standard error: for a program that does not do in
@@ -132,11 +143,11 @@ wait_for_window() {
 # The beat at a tempo, in ms: the weight's nearest position, and the swing's rate there.
 beat_ms() { awk -v bpm="$1" 'BEGIN { top = int(bpm / 0.9166 + 0.5); printf "%.2f", 3.14159265 * 750000 / (36 * top) }'; }
 # Succeeds when no window of the program is shown.
-no_window() { [ "$({ xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true; } | wc -l)" = 0 ]; }
+no_window() { [ "$(program_windows | wc -l)" = 0 ]; }
 # CLOCK_MONOTONIC in ms, the clock of bench/tick_timing/record_monitor.py.
 monotonic_ms() { python3 -c 'import time; print(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000)'; }
 
-windows_shown() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l; }
+windows_shown() { program_windows | wc -l; }
 
 # The window's client area on the screen: x y width height.
 geometry() {
@@ -159,8 +170,11 @@ moves_to() {
 open_cover() {
   xmessage -geometry "400x300+$1+$2" -title cover "cover" 2>/dev/null &
   pids+=($!)
-  wait_for xdotool search --onlyvisible --name '^cover$' >/dev/null
-  cover=$(xdotool search --onlyvisible --name '^cover$' | head -1)
+  cover_shown() {
+    cover=$(shown_windows Xmessage cover | head -1)
+    [ -n "$cover" ]
+  }
+  wait_for cover_shown
 }
 # Succeeds when the program's window is stacked above the cover.
 above_cover() {

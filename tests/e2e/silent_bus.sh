@@ -11,6 +11,9 @@ kill -STOP "$bus"
 # A stopped daemon ends only once continued.
 trap 'kill -CONT "$bus"; finish' EXIT
 bus_address=$session_bus
+# A desktop's UTF-8 locale, whatever the caller's: in any other Qt 6.8 adds a warning of its own
+# to what the program says.
+export LC_ALL=C.UTF-8
 
 start_program
 wait_for_window

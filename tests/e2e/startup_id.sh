@@ -179,7 +179,7 @@ if [ "$window_manager" = mutter ]; then
   (wayland_program) >>"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
-  wayland_window() { grep -q 'xdg_toplevel@[0-9]*\.set_app_id("io.github.velkor.ruravove")' \
+  wayland_window() { grep -q 'xdg_toplevel[@#][0-9]*\.set_app_id("io.github.velkor.ruravove")' \
     "$mutter_dir/mutter.log"; }
   # The X11 window keeps the focus while XWayland names it the active one; a Wayland window
   # taking the focus leaves XWayland none.
@@ -194,7 +194,7 @@ if [ "$window_manager" = mutter ]; then
   # A second start with the token $1; succeeds once the running program has handed it to
   # mutter, which it does from its event loop after it has answered.
   handed_to_mutter() {
-    grep -q "xdg_activation_v1@[0-9]*\.activate(\"$1\", wl_surface@" "$mutter_dir/mutter.log"
+    grep -q "xdg_activation_v1[@#][0-9]*\.activate(\"$1\", wl_surface[@#]" "$mutter_dir/mutter.log"
   }
   activates() {
     (XDG_ACTIVATION_TOKEN=$1 DESKTOP_STARTUP_ID=$1 wayland_program) >>"$work/second.log" 2>&1
