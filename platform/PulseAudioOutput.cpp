@@ -121,7 +121,7 @@ void PulseAudioOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* se
 void PulseAudioOutput::FillAgain(Refill refill, void* context) {
     if (loop_ == nullptr) return;
     pa_threaded_mainloop_lock(loop_);
-    if (running_ && server_ == SoundServer::kPulseAudio && stream_ != nullptr &&
+    if (running_ && writesOver_ && stream_ != nullptr &&
         pa_stream_get_state(stream_) == PA_STREAM_READY) {
         const auto chunk = static_cast<std::size_t>(requestFrames_) * kFrameBytes;
         const int frames =
@@ -254,6 +254,7 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
             pa_threaded_mainloop_wait(loop_);
     }
     const StreamBuffers expected = Asked(server_);
+    writesOver_ = WritesOver(std::getenv("PULSE_LATENCY_MSEC"), server_);
     const int latencyFrames = expected.queueFrames + expected.blockFrames;
     format_ = Planned(expected);
     requestFrames_ = expected.requestFrames;
@@ -299,10 +300,7 @@ std::optional<AudioFormat> PulseAudioOutput::Open(Fill fill, void* context) {
             format_ = Planned(got);
             requestFrames_ = got.requestFrames;
         }
-        // Only PulseAudio's own server: PipeWire's pulse server takes frames written over in its
-        // queue, but its ticks then come up to 10 ms and more off their frames.
-        if (server_ != SoundServer::kPulseAudio)
-            format_.refillLeadMs = std::numeric_limits<double>::quiet_NaN();
+        if (!writesOver_) format_.refillLeadMs = std::numeric_limits<double>::quiet_NaN();
         // Room for a refill: what has been filled and not played, at most the queue less a
         // request, the request written last, and the part of a request before a tick.
         refill_.assign(static_cast<std::size_t>(format_.soundDelayMs * kFramesPerSecond / 1000 +

@@ -54,6 +54,7 @@ class PulseAudioOutput final : public AudioOutput {
     pa_operation* sinkAsked_ = nullptr;
     pa_operation* serverAsked_ = nullptr;
     SoundServer server_ = SoundServer::kUnknown;  // what the server named itself
+    bool writesOver_ = false;                     // FillAgain may write over buffered frames
     AudioFormat format_;
     int requestFrames_ = 16;            // the frames of each buffer
     std::vector<std::uint8_t> refill_;  // a refill's frames, before they go to the server

@@ -37,6 +37,10 @@ bool OwnBuffers(const char* setting, SoundServer server) {
     return setting == nullptr && server == SoundServer::kPipeWire;
 }
 
+bool WritesOver(const char* setting, SoundServer server) {
+    return server == SoundServer::kPulseAudio || OwnBuffers(setting, server);
+}
+
 ServerLatency ChooseServerLatency(const char* setting, SoundServer server) {
     if (OwnBuffers(setting, server)) {
         const StreamBuffers own = PipeWireBuffers();

@@ -22,6 +22,10 @@ ServerLatency ChooseServerLatency(const char* setting,
                                   SoundServer server = SoundServer::kPulseAudio);
 // Whether the program asks for its own buffers: PipeWire's pulse server, no latency set.
 bool OwnBuffers(const char* setting, SoundServer server);
+// Whether the stream's buffered frames may be written over before they play: on PulseAudio, and
+// on PipeWire with the program's own buffers. PipeWire at 20 ms requests of a latency set by the
+// user took frames written over, but put the ticks then up to milliseconds off their frames.
+bool WritesOver(const char* setting, SoundServer server);
 
 // How the server buffers a stream that asks for a latency of `latencyFrames` the way the client
 // library asks when PULSE_LATENCY_MSEC is set (the latency adjusted, the request left to the

@@ -109,6 +109,18 @@ TEST(OwnBuffers, OnlyOnPipeWireWithNoLatencySet) {
     EXPECT_FALSE(platform::OwnBuffers(nullptr, kUnknown));
 }
 
+// Buffered frames are written over on PulseAudio whatever its latency, and on PipeWire only
+// with the program's own buffers; never on a server that did not say what it is.
+TEST(WritesOver, PulseAudioAndPipeWireWithItsOwnBuffers) {
+    for (const char* setting : {static_cast<const char*>(nullptr), "80", "200", "abc"})
+        EXPECT_TRUE(platform::WritesOver(setting, kPulse)) << (setting ? setting : "unset");
+    EXPECT_TRUE(platform::WritesOver(nullptr, kPipe));
+    for (const char* setting : {"80", "40", "abc"})
+        EXPECT_FALSE(platform::WritesOver(setting, kPipe)) << setting;
+    EXPECT_FALSE(platform::WritesOver(nullptr, kUnknown));
+    EXPECT_FALSE(platform::WritesOver("80", kUnknown));
+}
+
 // PipeWire's pulse server gives the stream half of what its latency holds beyond two requests
 // as its quantum and grants the queue the rest: 6144 frames asked with requests of 1024 make
 // (6144 - 2048) / 2 = 2048, PipeWire's largest quantum by default and gtick's, and a queue of
